@@ -1,0 +1,20 @@
+# The data tree the game runs in: build/data/, made from assets/ (hand-written
+# files, copied as they are) and from the outputs of the tools in tools/.
+set(TV_DATA ${CMAKE_BINARY_DIR}/data)
+set(TV_DATA_OUTPUTS "")
+
+file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/assets/*)
+foreach(f ${asset_files})
+  add_custom_command(OUTPUT ${TV_DATA}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/${f} ${TV_DATA}/${f}
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/${f})
+  list(APPEND TV_DATA_OUTPUTS ${TV_DATA}/${f})
+endforeach()
+
+# Generated files: each cmake/data-*.cmake appends its outputs to TV_DATA_OUTPUTS.
+file(GLOB data_parts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/data-*.cmake)
+foreach(p ${data_parts})
+  include(${p})
+endforeach()
+
+add_custom_target(data ALL DEPENDS ${TV_DATA_OUTPUTS})

@@ -1,0 +1,21 @@
+# Third-party libraries. Only platform/ includes their headers.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
+set(OpenGL_GL_PREFERENCE LEGACY)
+find_package(OpenGL REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(Threads REQUIRED)
+if(TV_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TV_BENCH)
+  find_package(benchmark QUIET)
+endif()
+
+set(TV_PLATFORM_LIBS PkgConfig::SDL2 PkgConfig::FLUIDSYNTH PkgConfig::ENET OpenGL::GL
+    PNG::PNG JPEG::JPEG ZLIB::ZLIB Freetype::Freetype Threads::Threads)

@@ -1,0 +1,17 @@
+// Subsystem 10, network play and chat: session, lobby, messages, chat line and IME.
+#pragma once
+#include <stdint.h>
+#include "stagerec.h"
+
+int32_t close_network(void);
+int32_t get_server_clientmode(void);
+bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg);
+int32_t send_string(const char* text, int32_t length, int32_t close);
+
+// Chat line and IME.
+int32_t IME_init(void* window);
+void IME_open(int32_t on);
+void IME_close(void);
+intptr_t IME_compo(intptr_t lparam);
+void ime_delete_string(void);
+void ime_ring_send(int32_t flag);

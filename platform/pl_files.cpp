@@ -1,0 +1,108 @@
+#include "pl_files.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+int pl_path_map(const char* path, char* out, size_t outsize) {
+  size_t n = strlen(path);
+  if (n + 1 > outsize) {
+    if (outsize) out[0] = 0;
+    return 0;
+  }
+  for (size_t i = 0; i <= n; i++) out[i] = path[i] == '\\' ? '/' : path[i];
+  return 1;
+}
+
+FILE* pl_fopen(const char* path, const char* mode) {
+  char host[1024];
+  if (!pl_path_map(path, host, sizeof host)) return nullptr;
+  return fopen(host, mode);
+}
+
+FILE* pl_fopen_retry(const char* path, const char* mode) {
+  FILE* fp = pl_fopen(path, mode);
+  if (fp) return fp;
+  char up[1024];
+  if (strlen(path) + 4 > sizeof up) return nullptr;
+  strcpy(up, "..\\");
+  strcat(up, path);
+  return pl_fopen(up, mode);
+}
+
+unsigned char* pl_read_file(const char* path, size_t* size) {
+  *size = 0;
+  FILE* fp = pl_fopen(path, "rb");
+  if (!fp) return nullptr;
+  if (fseek(fp, 0, SEEK_END) != 0) { fclose(fp); return nullptr; }
+  long len = ftell(fp);
+  if (len < 0 || fseek(fp, 0, SEEK_SET) != 0) { fclose(fp); return nullptr; }
+  unsigned char* buf = (unsigned char*)malloc((size_t)len + 1);
+  if (!buf) { fclose(fp); return nullptr; }
+  size_t got = fread(buf, 1, (size_t)len, fp);
+  fclose(fp);
+  if (got != (size_t)len) { free(buf); return nullptr; }
+  buf[len] = 0;
+  *size = (size_t)len;
+  return buf;
+}
+
+int pl_lines_open(pl_lines* l, const char* path) {
+  memset(l, 0, sizeof *l);
+  l->fp = pl_fopen_retry(path, "rb");
+  return l->fp != nullptr;
+}
+
+int pl_lines_open_mem(pl_lines* l, const void* data, size_t size) {
+  memset(l, 0, sizeof *l);
+  l->mem = (const unsigned char*)data;
+  l->size = size;
+  return 1;
+}
+
+// One byte of the source, -1 at its end; "\r\n" comes out as "\n" (text mode).
+static int rd(pl_lines* l) {
+  int c;
+  if (l->fp) {
+    c = fgetc(l->fp);
+    if (c == '\r') {
+      int d = fgetc(l->fp);
+      if (d == '\n') return '\n';
+      if (d != EOF) ungetc(d, l->fp);
+    }
+    return c;
+  }
+  if (!l->mem || l->pos >= l->size) return -1;
+  c = l->mem[l->pos++];
+  if (c == '\r' && l->pos < l->size && l->mem[l->pos] == '\n') {
+    l->pos++;
+    return '\n';
+  }
+  return c;
+}
+
+int pl_lines_gets(pl_lines* l, char buf[PL_LINE_MAX + 1]) {
+  int n = 0;
+  while (n < PL_LINE_MAX) {
+    int c = rd(l);
+    if (c < 0) break;
+    buf[n++] = (char)c;
+    if (c == '\n') break;
+  }
+  buf[n] = 0;
+  return n > 0;
+}
+
+int pl_lines_next(pl_lines* l, char buf[PL_LINE_MAX + 1]) {
+  for (;;) {
+    if (!pl_lines_gets(l, buf)) return 0;
+    if (buf[0] == '\n' || buf[0] == ';' || buf[0] == 0) continue;
+    size_t n = strlen(buf);
+    if (n && buf[n - 1] == '\n') buf[n - 1] = 0;
+    return 1;
+  }
+}
+
+void pl_lines_close(pl_lines* l) {
+  if (l->fp) fclose(l->fp);
+  memset(l, 0, sizeof *l);
+}

@@ -1,0 +1,182 @@
+// The device: transforms as the game sets them, the frame pattern's states, and
+// pixels through real GL under the offscreen video driver.
+#include <gtest/gtest.h>
+#include <math.h>
+
+#include "pl_gfx.h"
+#include "pl_math.h"
+#include "pl_window.h"
+
+namespace {
+
+// The game's fixed transforms.
+void game_matrices(pl_matrix* w, pl_matrix* v, pl_matrix* p) {
+  pl_matrix_translation(w, -1.0f, -1.0f, 0.0f);
+  pl_vec3 eye = {0, 0, 2}, at = {0, 0, -2}, up = {0, -1, 0};
+  pl_matrix_look_at_lh(v, &eye, &at, &up);
+  pl_matrix_perspective_fov_lh(p, 1.0471967f, 1.0f, 0.01f, 10.0f);
+}
+
+// Design-grid point -> back-buffer pixel through world x view x projection.
+void grid_to_pixel(float gx, float gy, float* px, float* py) {
+  pl_matrix w, v, p, wv, wvp;
+  game_matrices(&w, &v, &p);
+  pl_matrix_multiply(&wv, &w, &v);
+  pl_matrix_multiply(&wvp, &wv, &p);
+  pl_vec3 in = {gx / 320.0f, gy / 240.0f, 0};
+  pl_vec3 c = pl_vec3_transform_coord(&in, &wvp, nullptr);
+  *px = (c.x + 1.0f) * 0.5f * 640.0f;
+  *py = (1.0f - c.y) * 0.5f * 480.0f;
+}
+
+TEST(Matrices, LookAtAndPerspectiveMatchHandComputedValues) {
+  pl_matrix w, v, p;
+  game_matrices(&w, &v, &p);
+  // Looking down -z with y down: y and z flip, x stays; the eye is 2 away.
+  const float view_expect[4][4] = {{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 2, 1}};
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 4; j++) EXPECT_FLOAT_EQ(v.m[i][j] + 0.0f, view_expect[i][j]) << i << j;
+  float ys = 1.0f / tanf(1.0471967f / 2.0f);
+  EXPECT_FLOAT_EQ(p.m[0][0], ys);
+  EXPECT_FLOAT_EQ(p.m[1][1], ys);
+  EXPECT_FLOAT_EQ(p.m[2][2], 10.0f / 9.99f);
+  EXPECT_FLOAT_EQ(p.m[2][3], 1.0f);
+  EXPECT_FLOAT_EQ(p.m[3][2], -0.01f * 10.0f / 9.99f);
+  EXPECT_EQ(w.m[3][0], -1.0f);
+  EXPECT_EQ(w.m[3][1], -1.0f);
+}
+
+TEST(Matrices, DesignGridFillsOnlyTheCentreOfTheBackBuffer) {
+  float x0, y0, x1, y1;
+  // The buffer shows grid x -49.5 to 689.5 and y -37.1 to 517.1: the 640 x 480
+  // grid itself sits inside with a border all round, which the screens rely on.
+  grid_to_pixel(-49.5f, -37.1f, &x0, &y0);
+  grid_to_pixel(689.5f, 517.1f, &x1, &y1);
+  EXPECT_NEAR(x0, 0.0f, 0.1f);
+  EXPECT_NEAR(y0, 0.0f, 0.1f);
+  EXPECT_NEAR(x1, 640.0f, 0.1f);
+  EXPECT_NEAR(y1, 480.0f, 0.1f);
+  grid_to_pixel(320, 240, &x0, &y0);
+  EXPECT_NEAR(x0, 320.0f, 0.01f);
+  EXPECT_NEAR(y0, 240.0f, 0.01f);
+}
+
+TEST(Matrices, MultiplyRotationAndTranslationCompose) {
+  pl_matrix r, t, rt;
+  pl_matrix_rotation_z(&r, 3.14159265f / 2);
+  pl_matrix_translation(&t, 5, 0, 0);
+  pl_matrix_multiply(&rt, &r, &t);  // rotate, then move
+  pl_vec3 in = {1, 0, 0};
+  pl_vec3 o = pl_vec3_transform_coord(&in, &rt, nullptr);
+  EXPECT_NEAR(o.x, 5.0f, 1e-6);
+  EXPECT_NEAR(o.y, 1.0f, 1e-6);
+}
+
+class GlDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win = pl_window_create("t", "t", nullptr, 640, 480, 0);
+    ASSERT_NE(win, nullptr);
+    if (!pl_gfx_create(PL_GFX_GL, 640, 480)) GTEST_SKIP() << "no GL here";
+    pl_matrix w, v, p;
+    game_matrices(&w, &v, &p);
+    pl_gfx_set_transform(PL_TS_WORLD, &w);
+    pl_gfx_set_transform(PL_TS_VIEW, &v);
+    pl_gfx_set_transform(PL_TS_PROJECTION, &p);
+  }
+  void TearDown() override {
+    pl_gfx_release();
+    pl_window_shutdown();
+  }
+  void quad(float x0, float y0, float x1, float y1, uint32_t col) {
+    pl_lvertex v[4] = {{x0 / 320, y0 / 240, 0, col, 0, 0},
+                       {x1 / 320, y0 / 240, 0, col, 1, 0},
+                       {x1 / 320, y1 / 240, 0, col, 1, 1},
+                       {x0 / 320, y1 / 240, 0, col, 0, 1}};
+    pl_gfx_set_fvf(PL_FVF_XYZ | PL_FVF_DIFFUSE | PL_FVF_TEX1);
+    ASSERT_EQ(pl_gfx_draw_fan_up(2, v, sizeof(pl_lvertex)), PL_OK);
+  }
+  uint32_t pixel(int x, int y) {
+    uint8_t p[4];
+    EXPECT_TRUE(pl_gfx_read_pixels(x, y, 1, 1, p));
+    return (uint32_t)p[3] << 24 | p[0] << 16 | p[1] << 8 | p[2];
+  }
+  void* win = nullptr;
+};
+
+TEST_F(GlDevice, QuadAtAGridPositionLandsOnTheExpectedPixels) {
+  pl_gfx_clear(0xFF000000);
+  pl_gfx_begin_scene();
+  pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
+  pl_gfx_set_render_state(PL_RS_LIGHTING, 0);
+  quad(100, 100, 300, 200, 0xFF00FF00);
+  pl_gfx_end_scene();
+  float x0, y0, x1, y1;
+  grid_to_pixel(100, 100, &x0, &y0);
+  grid_to_pixel(300, 200, &x1, &y1);
+  EXPECT_EQ(pixel((int)x0 + 2, (int)y0 + 2), 0xFF00FF00u);
+  EXPECT_EQ(pixel((int)x1 - 2, (int)y1 - 2), 0xFF00FF00u);
+  EXPECT_EQ(pixel((int)x0 - 2, (int)y0 + 5), 0xFF000000u);
+  EXPECT_EQ(pixel((int)x1 + 2, (int)y1 - 5), 0xFF000000u);
+  EXPECT_EQ(pl_gfx_present(), PL_OK);
+}
+
+TEST_F(GlDevice, AlphaBlendAndAlphaTestFollowTheStates) {
+  pl_gfx_clear(0xFF0000FF);
+  pl_gfx_begin_scene();
+  pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
+  pl_gfx_set_render_state(PL_RS_ALPHABLENDENABLE, 1);
+  pl_gfx_set_render_state(PL_RS_SRCBLEND, PL_BLEND_SRCALPHA);
+  pl_gfx_set_render_state(PL_RS_DESTBLEND, PL_BLEND_INVSRCALPHA);
+  pl_gfx_set_render_state(PL_RS_ALPHATESTENABLE, 1);
+  pl_gfx_set_render_state(PL_RS_ALPHAREF, 0);
+  pl_gfx_set_render_state(PL_RS_ALPHAFUNC, PL_CMP_GREATER);
+  quad(0, 0, 320, 480, 0x80FF0000);   // half red over blue
+  quad(320, 0, 640, 480, 0x00FF0000); // alpha 0: not drawn at all
+  pl_gfx_end_scene();
+  uint32_t left = pixel(200, 240), right = pixel(440, 240);
+  EXPECT_NEAR((int)((left >> 16) & 0xFF), 128, 2);
+  EXPECT_NEAR((int)(left & 0xFF), 127, 2);
+  EXPECT_EQ(right, 0xFF0000FFu);
+}
+
+TEST(Device, LostDeviceReportsUntilResetSucceedsAndResetRestoresDefaults) {
+  ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAOP, PL_TOP_MODULATE);
+  EXPECT_EQ(pl_gfx_present(), PL_OK);
+  pl_gfx_test_lose_device(1);
+  EXPECT_EQ(pl_gfx_present(), PL_ERR_DEVICELOST);
+  EXPECT_EQ(pl_gfx_reset(800, 600), PL_ERR_DEVICELOST);
+  pl_gfx_test_restore();
+  EXPECT_EQ(pl_gfx_reset(800, 600), PL_OK);
+  EXPECT_EQ(pl_gfx_backbuffer_width(), 800);
+  EXPECT_EQ(pl_gfx_get_texture_stage_state(0, PL_TSS_ALPHAOP), (uint32_t)PL_TOP_SELECTARG1);
+  EXPECT_EQ(pl_gfx_present(), PL_OK);
+  pl_gfx_release();
+}
+
+TEST(Device, RecordingLogsStatesBindsAndVertices) {
+  ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  uint8_t px[4] = {255, 255, 255, 255};
+  pl_texture* t = pl_tex_create_rgba(1, 1, px);
+  pl_gfx_record(1);
+  pl_gfx_set_render_state(PL_RS_ALPHAFUNC, PL_CMP_GREATER);
+  pl_gfx_set_texture(0, t);
+  pl_lvertex v[4] = {{1, 2, 3, 0xFF112233, 0.5f, 0.25f}};
+  pl_gfx_set_fvf(0x142);
+  pl_gfx_draw_fan_up(2, v, sizeof v[0]);
+  ASSERT_EQ(pl_gfx_rec_count(), 4);
+  EXPECT_EQ(pl_gfx_rec_get(0)->kind, PL_REC_RENDER_STATE);
+  EXPECT_EQ(pl_gfx_rec_get(0)->value, (uint32_t)PL_CMP_GREATER);
+  EXPECT_EQ(pl_gfx_rec_get(1)->value, pl_tex_id(t));
+  const pl_rec* d = pl_gfx_rec_get(3);
+  EXPECT_EQ(d->kind, PL_REC_DRAW);
+  EXPECT_EQ(d->nverts, 4);
+  EXPECT_EQ(d->v[0].color, 0xFF112233u);
+  EXPECT_EQ(d->v[0].tv, 0.25f);
+  pl_gfx_record(0);
+  pl_tex_release(t);
+  pl_gfx_release();
+}
+
+}  // namespace
