@@ -1,0 +1,70 @@
+// One tick of a running throw: keep the thrower off the view edges, hold the
+// victim in the pose the thrower's frame asks for, report damage and release.
+#include "judge.h"
+
+int32_t nage_category = 0;
+
+namespace {
+
+bool is_fighter(const _OBJECT* o) { return o == &p1object || o == &p2object; }
+bool at_view_edge(int32_t x) { return x <= scrollx + 40 || x >= scrollx + 600; }
+
+}  // namespace
+
+void nage_hantei(_STAGETYPE* stg, _OBJECT* pobj, stype* psp, _OBJECT* eobj, stype* esp,
+                 _CONFIGURE* econf, _RETTYPE* ret) {
+  _OBJECT* t = pobj;
+  _OBJECT* v = eobj;
+  ret->kind = 0;
+  ret->reaction = 0;
+  ret->level = 0;
+  ret->damage = -1.0f;
+
+  if (t->hit_wait > 0) {
+    t->hit_wait -= 1;
+    return;
+  }
+  if (t->xpos <= scrollx + 40) t->xpos += 8;
+  if (t->xpos >= scrollx + 600) t->xpos -= 8;
+
+  const _SCRIPT* f = frame_in_force(t);
+  if (!f) return;
+  const float d = (float)f->damage * t->power;
+
+  if (f->victim_pose != -1) {
+    v->xpos = t->dir == 1 ? t->xpos + f->victim_dx / 2 : t->xpos - f->victim_dx / 2;
+    v->ypos = t->ypos + f->victim_dy / 2;
+    // Poses beyond the four rows of ten place the victim without a new sprite.
+    const int32_t pose = f->victim_pose;
+    if (pose >= 0 && pose < 40) v->sprite = econf->damage_table[pose / 10][pose % 10];
+  }
+
+  if (f->damage != 0) {
+    if (t->attack & ATTACK_SA) {
+      ret->gauge_gain = d / 16.0f;
+      nage_category = 1;
+    } else {
+      ret->gauge_gain = 2.0f * d;
+    }
+    ret->damage = d;
+    ret->kind = (f->attack & ~(int32_t)(ATTACK_NP | ATTACK_NS | ATTACK_NE)) == 0 ? 4 : 0;
+  }
+
+  if (f->spawn_no >= 0 && f->spawn_no < SCRIPT_TABLE_SIZE && tobiscript[f->spawn_no]) {
+    // Unlike the fighters' own spawns, the throw's offset is taken upward.
+    const int32_t x = t->dir == 1 ? t->xpos + f->spawn_dx : t->xpos - f->spawn_dx;
+    create_obj(f->spawn_no, tobiobject, tobiscript[f->spawn_no], x, t->ypos - f->spawn_dy,
+               TOBIOBJECT_SLOTS, OWNER_EFFECT, t->power, t->dir, f->spawn_durability);
+  }
+
+  if (f->attack & ATTACK_NE) {
+    stage.throw_state = 0;
+    ret->kind = nage_category == 1 ? 2 : 4;
+    nage_category = 0;
+    ret->reaction = 9;
+    ret->level = f->react_level;
+    if (at_view_edge(v->xpos) && is_fighter(t)) stg->push_apart += 12;
+  }
+
+  if (f->throw_damage > 0) ret->pending_damage = f->throw_damage;
+}

@@ -1,0 +1,82 @@
+// Projectile clash and the push-apart of the two fighters.
+#include "app.h"
+#include "judge.h"
+#include "judge_boxes.h"
+
+namespace {
+
+void cancel(_OBJECT* o) {
+  o->attack = ATTACK_NP;
+  const _SCRIPT* f = frame_in_force(o);
+  if (f) o->frame += f->hit_next;
+  if (o->apath && o->apath_step >= 0 && o->apath_step < o->apath->count) {
+    const _APATHSTEP* st = apath_step_at(o->apath, o->apath_step);
+    if (st) o->apath_step += st->land_next;
+  }
+}
+
+void contact(_OBJECT* i, _OBJECT* j) {
+  i->durability -= 1;
+  j->durability -= 1;
+  if (i->durability <= 0) cancel(i);
+  if (j->durability <= 0) cancel(j);
+}
+
+// i's box is taken once: a projectile cancelled by one opponent still meets
+// the others of the same pass.
+void clash_against(_OBJECT* obj, stype* sp, int32_t total, int32_t i, int32_t other) {
+  const sbody* ip = judge_piece0(&obj[i], sp);
+  if (!ip) return;
+  const judge_box ib = judge_place(&obj[i], ip->attack_box);
+  for (int32_t j = 0; j < total; j++) {
+    _OBJECT* o = &obj[j];
+    if (o->owner != other || o->attack == ATTACK_NP) continue;
+    const sbody* jp = judge_piece0(o, sp);
+    if (!jp) continue;
+    if (judge_touch(judge_place(o, jp->attack_box), ib)) contact(&obj[i], o);
+  }
+}
+
+}  // namespace
+
+void sousai(_OBJECT* obj, stype* sp, int32_t total) {
+  pl_lock_enter(&global_cs);  // re-entrant: the match tick already holds it
+  for (int32_t i = 0; i < total; i++) {
+    _OBJECT* o = &obj[i];
+    if (o->owner == OWNER_FREE || !o->script) continue;
+    if (o->owner == OWNER_SIDE1 && o->attack != ATTACK_NP)
+      clash_against(obj, sp, total, i, OWNER_SIDE2);
+    if (o->owner == OWNER_SIDE2 && o->attack != ATTACK_NP)
+      clash_against(obj, sp, total, i, OWNER_SIDE1);
+  }
+  pl_lock_leave(&global_cs);
+}
+
+void osiai(_OBJECT* p1obj, stype* p1sp, _OBJECT* p2obj, stype* p2sp) {
+  _OBJECT* a = p1obj;
+  _OBJECT* b = p2obj;
+  const int32_t nopush = STATUS_JS | STATUS_GS | STATUS_DW;
+  if ((a->status & nopush) || (b->status & nopush)) return;
+  const sbody* ap = judge_piece0(a, p1sp);
+  const sbody* bp = judge_piece0(b, p2sp);
+  if (!ap || !bp) return;
+
+  const int32_t ya = a->ypos + ap->body_box[1];
+  const int32_t yb = b->ypos + bp->body_box[1];
+  const int32_t hmax = ap->body_box[3] > bp->body_box[3] ? ap->body_box[3] : bp->body_box[3];
+  const int32_t vy = ya > yb ? ya - yb : yb - ya;
+  if (vy >= hmax) return;
+
+  // Only the fighters' own x counts across; the box dx does not.
+  const int32_t d = a->xpos > b->xpos ? a->xpos - b->xpos : b->xpos - a->xpos;
+  const int32_t s = ap->body_box[2] + bp->body_box[2];
+  if (d > s) return;
+  const int32_t ov = s - d;
+  if (a->xpos <= b->xpos) {
+    a->xpos -= ov;
+    b->xpos += ov;
+  } else {
+    a->xpos += ov;
+    b->xpos -= ov;
+  }
+}
