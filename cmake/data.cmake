@@ -2,6 +2,7 @@
 # files, copied as they are) and from the outputs of the tools in tools/.
 set(TV_DATA ${CMAKE_BINARY_DIR}/data)
 set(TV_DATA_OUTPUTS "")
+file(MAKE_DIRECTORY ${TV_DATA})
 
 file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/assets/*)
 foreach(f ${asset_files})
