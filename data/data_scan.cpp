@@ -1,0 +1,71 @@
+#include "data_scan.h"
+
+#include <ctype.h>
+#include <stdlib.h>
+
+static const char* skip_blanks(const char* s) {
+  while (*s && isspace((unsigned char)*s)) s++;
+  return s;
+}
+
+int scan_int(const char** p, int32_t* out) {
+  const char* s = skip_blanks(*p);
+  int neg = 0;
+  if (*s == '+' || *s == '-') neg = *s++ == '-';
+  if (!isdigit((unsigned char)*s)) return 0;
+  int64_t v = 0;
+  while (isdigit((unsigned char)*s)) {
+    v = v * 10 + (*s++ - '0');
+    if (v > (int64_t)INT32_MAX + 1) return 0;
+  }
+  if (neg) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return 0;
+  *out = (int32_t)v;
+  *p = s;
+  return 1;
+}
+
+int int_overflows(const char* p) {
+  const char* s = skip_blanks(p);
+  if (*s == '+' || *s == '-') s++;
+  if (!isdigit((unsigned char)*s)) return 0;
+  int32_t v;
+  return !scan_int(&p, &v);
+}
+
+int scan_float(const char** p, float* out) {
+  const char* s = skip_blanks(*p);
+  if (!*s) return 0;
+  char* end = nullptr;
+  float v = strtof(s, &end);
+  if (end == s) return 0;
+  *out = v;
+  *p = end;
+  return 1;
+}
+
+int scan_word(const char** p, char out[SCAN_WORD_MAX + 1]) {
+  const char* s = skip_blanks(*p);
+  if (!*s) return 0;
+  int n = 0;
+  while (*s && !isspace((unsigned char)*s) && n < SCAN_WORD_MAX) out[n++] = *s++;
+  out[n] = 0;
+  *p = s;
+  return 1;
+}
+
+int scan_line(const char* line, const char* fmt, void* const* out) {
+  const char* p = line;
+  int n = 0;
+  for (; fmt[n]; n++) {
+    int ok = 0;
+    switch (fmt[n]) {
+      case 'd': ok = scan_int(&p, (int32_t*)out[n]); break;
+      case 'f': ok = scan_float(&p, (float*)out[n]); break;
+      case 's': ok = scan_word(&p, (char*)out[n]); break;
+      default: break;
+    }
+    if (!ok) break;
+  }
+  return n;
+}
