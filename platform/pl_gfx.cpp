@@ -236,14 +236,15 @@ void apply_state(void) {
 
   // Row-vector matrices load into GL unchanged (GL reads them column-major).
   // After the projection: clip depth 0..1 becomes -1..1, and the picture moves
-  // half a pixel up and left, where the pixel centres of the original device lie.
+  // half a pixel right and down, since the device the game was drawn for puts
+  // pixel centres on whole coordinates where GL puts them on halves.
   pl_matrix wv, fix, pf;
   pl_matrix_multiply(&wv, &D.world, &D.view);
   pl_matrix_identity(&fix);
   fix.m[2][2] = 2.0f;
   fix.m[3][2] = -1.0f;
-  fix.m[3][0] = -1.0f / (float)D.bbw;
-  fix.m[3][1] = 1.0f / (float)D.bbh;
+  fix.m[3][0] = 1.0f / (float)D.bbw;
+  fix.m[3][1] = -1.0f / (float)D.bbh;
   pl_matrix_multiply(&pf, &D.proj, &fix);
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(&pf.m[0][0]);
@@ -318,9 +319,7 @@ int pl_gfx_reset(int width, int height) {
   D.lost = 0;
   D.bbw = width;
   D.bbh = height;
-  pl_texture* keep = D.tex;
   default_state();
-  (void)keep;
   make_backbuffer(width, height);
   r.a = width;
   r.b = height;

@@ -220,6 +220,10 @@ void* pl_window_create(const char* title, const char* class_name, pl_wndproc pro
       if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
       W.video_up = 1;
     }
+    if (W.sdl) {  // a window closed earlier in this run
+      SDL_DestroyWindow(W.sdl);
+      W.sdl = nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -242,10 +246,9 @@ void pl_window_show(void* window) {
 void pl_window_destroy(void* window) {
   if (!window || window != W.handle) return;
   if (W.proc) W.proc(W.handle, PL_WM_DESTROY, 0, 0);
-  if (W.sdl) {
-    SDL_DestroyWindow(W.sdl);
-    W.sdl = nullptr;
-  }
+  // The drawing device still lives on the host window until shutdown releases
+  // it, so the host window is only hidden here and goes in pl_window_shutdown.
+  if (W.sdl) SDL_HideWindow(W.sdl);
   W.handle = nullptr;
 }
 
