@@ -16,7 +16,9 @@ cmake --build build -j"$jobs" > build/build.log 2>&1 || { grep -E -A5 'error' bu
 (cd build && ctest --output-on-failure -j"$jobs" --timeout 300)
 
 echo "== sanitizer build"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_BENCH=OFF > /dev/null
+# The data tree is made once, by the normal build; this build tests on it.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_BENCH=OFF \
+  -DTV_DATA_TREE="$root/build/data" > /dev/null
 cmake --build build-asan -j"$jobs" > build-asan/build.log 2>&1 || { grep -E -A5 'error' build-asan/build.log | head -80; exit 1; }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0

@@ -1,5 +1,13 @@
 # The data tree the game runs in: build/data/, made from assets/ (hand-written
 # files, copied as they are) and from the outputs of the tools in tools/.
+#
+# A build may instead use a tree made by another build (the sanitizer build
+# tests its loaders on the normal build's tree): -DTV_DATA_TREE=<folder>.
+set(TV_DATA_TREE "" CACHE PATH "Use this data tree instead of making one")
+if(TV_DATA_TREE)
+  set(TV_DATA ${TV_DATA_TREE})
+  return()
+endif()
 set(TV_DATA ${CMAKE_BINARY_DIR}/data)
 set(TV_DATA_OUTPUTS "")
 file(MAKE_DIRECTORY ${TV_DATA})
