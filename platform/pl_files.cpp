@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 int pl_path_map(const char* path, char* out, size_t outsize) {
   size_t n = strlen(path);
@@ -33,9 +34,10 @@ unsigned char* pl_read_file(const char* path, size_t* size) {
   *size = 0;
   FILE* fp = pl_fopen(path, "rb");
   if (!fp) return nullptr;
-  if (fseek(fp, 0, SEEK_END) != 0) { fclose(fp); return nullptr; }
-  long len = ftell(fp);
-  if (len < 0 || fseek(fp, 0, SEEK_SET) != 0) { fclose(fp); return nullptr; }
+  // A folder opens like a file here; only a regular file has a size to read.
+  struct stat st;
+  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) { fclose(fp); return nullptr; }
+  long len = (long)st.st_size;
   unsigned char* buf = (unsigned char*)malloc((size_t)len + 1);
   if (!buf) { fclose(fp); return nullptr; }
   size_t got = fread(buf, 1, (size_t)len, fp);

@@ -373,8 +373,6 @@ void pl_window_shutdown(void) {
   W.qhead = 0;
   W.quit_posted = 0;
   W.timer.active = 0;
-  if (W.video_up) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    W.video_up = 0;
-  }
+  // The host's video stays up for the life of the process: shutting it down
+  // would unload the GL driver, and with it what the driver keeps for itself.
 }

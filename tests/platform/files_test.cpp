@@ -76,6 +76,13 @@ TEST(Files, BackslashPathsAndTheParentRetry) {
   pl_lines_close(&l);
   EXPECT_EQ(pl_fopen("system\\x.txt", "rb"), nullptr);
   EXPECT_FALSE(pl_lines_open(&l, "system\\missing.txt"));
+  size_t size = 1;
+  EXPECT_EQ(pl_read_file("..\\system", &size), nullptr);  // a folder is not a file
+  EXPECT_EQ(size, 0u);
+  unsigned char* whole = pl_read_file("..\\system\\x.txt", &size);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(size, 7u);
+  free(whole);
 
   ASSERT_EQ(chdir(cwd), 0);
   unlink((root + "/system/x.txt").c_str());

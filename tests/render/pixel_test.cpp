@@ -1,0 +1,166 @@
+// What sprites and text look like on real GL (the offscreen video driver).
+#include "pl_codepage.h"
+#include "pl_math.h"
+#include "pl_window.h"
+#include "render_util.h"
+
+namespace {
+
+class Pixels : public ::testing::Test {
+ protected:
+  // One window and GL device for the whole program, never torn down: unloading
+  // the GL driver mid-run would hide its own allocations from the leak checker.
+  static bool gl_device() {
+    static int state = 0;  // 0 not tried, 1 up, -1 unavailable
+    if (state == 0) {
+      if (pl_gfx_exists()) pl_gfx_release();  // the other tests may have a null device
+      state = pl_window_create("t", "t", nullptr, 640, 480, 0) &&
+                      pl_gfx_create(PL_GFX_GL, 640, 480)
+                  ? 1
+                  : -1;
+    }
+    return state == 1;
+  }
+  void SetUp() override {
+    if (!gl_device()) GTEST_SKIP() << "no GL here";
+    pl_matrix_translation(&w, -1.0f, -1.0f, 0.0f);
+    pl_vec3 eye = {0, 0, 2}, at = {0, 0, -2}, up = {0, -1, 0};
+    pl_matrix_look_at_lh(&v, &eye, &at, &up);
+    pl_matrix_perspective_fov_lh(&p, 1.0471967f, 1.0f, 0.01f, 10.0f);
+    pl_gfx_set_transform(PL_TS_WORLD, &w);
+    pl_gfx_set_transform(PL_TS_VIEW, &v);
+    pl_gfx_set_transform(PL_TS_PROJECTION, &p);
+    InitTexture();
+  }
+  void TearDown() override { release_slots(); }
+  // Back-buffer pixel of a design-grid point.
+  uint32_t at_grid(float gx, float gy) {
+    pl_matrix wv, wvp;
+    pl_matrix_multiply(&wv, &w, &v);
+    pl_matrix_multiply(&wvp, &wv, &p);
+    pl_vec3 in = {gx / 320.0f, gy / 240.0f, 0};
+    pl_vec3 c = pl_vec3_transform_coord(&in, &wvp, nullptr);
+    int px = (int)((c.x + 1.0f) * 0.5f * 640.0f), py = (int)((1.0f - c.y) * 0.5f * 480.0f);
+    uint8_t q[4] = {};
+    EXPECT_TRUE(pl_gfx_read_pixels(px, py, 1, 1, q));
+    return (uint32_t)q[0] << 16 | (uint32_t)q[1] << 8 | q[2];  // RGB
+  }
+  // A sheet in slot 1 and a sprite of its 64 x 64 corner, anchored at its corner.
+  template <class F>
+  void sheet(F fn) {
+    auto px = make_rgba(512, 512, fn);
+    pl_tex_release(pTexture[1]);
+    pTexture[1] = pl_tex_create_rgba(512, 512, px.data());
+    piece = {};
+    piece.src_right = piece.src_bottom = 64;
+    piece.tex_slot = 1;
+    sp = {1, &piece};
+  }
+  void frame(uint32_t bg) {
+    pl_gfx_clear(bg);
+    pl_gfx_begin_scene();
+  }
+  pl_matrix w, v, p;
+  sbody piece;
+  stype sp;
+};
+
+int chan(uint32_t rgb, int shift) { return (int)((rgb >> shift) & 0xFF); }
+
+TEST_F(Pixels, TintFadeAndTransparentTexels) {
+  // Left half opaque (200, 150, 100), right half alpha 0.
+  sheet([](int x, int) { return x < 32 ? 0xFFC89664u : 0x00FFFFFFu; });
+  const struct { uint32_t col; int r, g, b; } cases[] = {
+      {0xFFFFFFFFu, 200, 150, 100},
+      {0xFFFF0000u, 200, 0, 0},                    // red kept, green and blue gone
+      {0xAAFFFFFFu, 133, 100, 66 + 85},            // 170/255 over blue (0, 0, 255)
+  };
+  for (const auto& c : cases) {
+    frame(0xFF0000FFu);
+    putsprite(&sp, 100, 100, 2, 2, 0, c.col, 1, nullptr);
+    pl_gfx_end_scene();
+    uint32_t in = at_grid(132, 164), clear = at_grid(200, 164);
+    EXPECT_NEAR(chan(in, 16), c.r, 2) << std::hex << c.col;
+    EXPECT_NEAR(chan(in, 8), c.g, 2) << std::hex << c.col;
+    EXPECT_NEAR(chan(in, 0), c.b, 2) << std::hex << c.col;
+    EXPECT_EQ(clear, 0x0000FFu) << "alpha-0 texels leave the background";
+  }
+}
+
+TEST_F(Pixels, MirroringSwapsLeftAndRight) {
+  sheet([](int x, int) { return x < 32 ? 0xFFFF0000u : 0xFF00FF00u; });
+  frame(0xFF000000u);
+  putsprite(&sp, 100, 100, 2, 2, 0, 0xFFFFFFFFu, 1, nullptr);   // x 100..228
+  putsprite(&sp, 500, 100, 2, 2, 0, 0xFFFFFFFFu, 0, nullptr);   // x 372..500, mirrored
+  pl_gfx_end_scene();
+  EXPECT_EQ(at_grid(110, 160), 0xFF0000u);
+  EXPECT_EQ(at_grid(218, 160), 0x00FF00u);
+  EXPECT_EQ(at_grid(382, 160), 0x00FF00u);
+  EXPECT_EQ(at_grid(490, 160), 0xFF0000u);
+}
+
+TEST_F(Pixels, ScrambledCopyLooksLikeThePlainImage) {
+  ScratchDir dir;
+  auto px = make_rgba(512, 512, [](int x, int y) {
+    return 0xFF000000u | (uint32_t)(x * 4 % 256) << 16 | (uint32_t)(y * 4 % 256) << 8 |
+           (uint32_t)((x ^ y) * 4 % 256);
+  });
+  std::string plain = dir.path("s.png");
+  ASSERT_TRUE(pl_image_write_png_rgba(plain.c_str(), 512, 512, px.data()));
+  ASSERT_EQ(loadsprite(plain.c_str(), &pTexture[2], nullptr, LOADMODE_EXPORT), 1);
+  ASSERT_EQ(loadsprite((plain + ".zqf").c_str(), &pTexture[3], nullptr, LOADMODE_SCRAMBLED), 1);
+  pl_tex_release(pTexture[2]);
+  ASSERT_EQ(loadsprite(plain.c_str(), &pTexture[2], nullptr, LOADMODE_PLAIN), 1);
+  sbody a = {}, b = {};
+  a.src_right = a.src_bottom = b.src_right = b.src_bottom = 64;
+  a.tex_slot = 2;
+  b.tex_slot = 3;
+  stype sa = {1, &a}, sb = {1, &b};
+  // The same place in two frames: the read-backs must match pixel for pixel.
+  std::vector<uint8_t> shot[2];
+  const stype* sprites[2] = {&sa, &sb};
+  for (int i = 0; i < 2; i++) {
+    frame(0xFF000000u);
+    putsprite(sprites[i], 0, 0, 4, 4, 0, 0xFFFFFFFFu, 1, nullptr);
+    pl_gfx_end_scene();
+    shot[i].resize(640 * 480 * 4);
+    ASSERT_TRUE(pl_gfx_read_pixels(0, 0, 640, 480, shot[i].data()));
+  }
+  EXPECT_TRUE(shot[0] == shot[1]);
+  EXPECT_NE(at_grid(10, 10), at_grid(200, 200));
+}
+
+TEST_F(Pixels, FreeTextWrapsInsideItsRectangle) {
+  ASSERT_EQ(InitFont(), 1);
+  char text[512];
+  const char* utf8 = "設定を再度読み込み、最新の情報にします。設定を再度読み込み、最新の情報にします。";
+  int n = pl_utf8_to_cp932(utf8, strlen(utf8), text, sizeof text);
+  ASSERT_GT(n, 0);
+  const _RECT2D r = {100, 100, 300, 200};
+  frame(0xFF000000u);
+  printstring(r, text, 255, 255, 255);
+  printstring({0, 300, 640, 400}, "", 255, 255, 255);
+  pl_gfx_end_scene();
+  // Rows of text: count the lines of the rectangle with any lit pixel in 20-pixel bands.
+  int lit_bands = 0;
+  for (int band = 0; band < 5; band++) {
+    bool lit = false;
+    for (int y = band * 20 + 2; y < band * 20 + 18 && !lit; y += 2)
+      for (int x = 100; x < 300 && !lit; x += 2) lit = at_grid((float)x, (float)(100 + y)) != 0;
+    lit_bands += lit;
+  }
+  EXPECT_GE(lit_bands, 3) << "40 full-width characters do not fit in 200 pixels";
+  // Nothing outside the rectangle, and nothing for the empty text.
+  for (int y = 60; y < 460; y += 3) {
+    EXPECT_EQ(at_grid(96, (float)y), 0u) << y;
+    EXPECT_EQ(at_grid(304, (float)y), 0u) << y;
+  }
+  for (int x = 0; x < 640; x += 3) {
+    EXPECT_EQ(at_grid((float)x, 96), 0u) << x;
+    EXPECT_EQ(at_grid((float)x, 204), 0u) << x;
+    EXPECT_EQ(at_grid((float)x, 350), 0u) << x;
+  }
+  ReleaseFont();
+}
+
+}  // namespace
