@@ -219,6 +219,9 @@ void* pl_window_create(const char* title, const char* class_name, pl_wndproc pro
     if (!W.video_up) {
       if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
       W.video_up = 1;
+      // One extra reference keeps the GL driver loaded for the whole process, so
+      // that closing a window never unloads it (and what it keeps for itself).
+      SDL_GL_LoadLibrary(nullptr);
     }
     if (W.sdl) {  // a window closed earlier in this run
       SDL_DestroyWindow(W.sdl);
