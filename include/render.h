@@ -98,6 +98,10 @@ typedef struct _RECT2D {
   int32_t left, top, right, bottom;
 } _RECT2D;
 
+// Sets the device states every textured quad is drawn with (sprites and stage
+// cells); the magnification filter only when asked.
+void set_quad_states(int with_magfilter);
+
 // Direction flags of putsprite.
 enum { SPRITE_DIR_RIGHT = 0x1, SPRITE_DIR_FLIP = 0x4 };
 

@@ -11,12 +11,13 @@ void my_rotate(int32_t rot, float* x, float* y) {
   *y = (float)(px * s + py * c);
 }
 
-namespace {
-
-void set_sprite_states(void) {
+// The states every textured quad is drawn with, sprites and stage cells alike:
+// point sampling, texture times vertex colour, alpha blending, and texels of
+// alpha 0 left out.
+void set_quad_states(int with_magfilter) {
   pl_gfx_set_render_state(PL_RS_ZENABLE, 1);
   pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
-  pl_gfx_set_sampler_state(0, PL_SAMP_MAGFILTER, PL_TEXF_NONE);
+  if (with_magfilter) pl_gfx_set_sampler_state(0, PL_SAMP_MAGFILTER, PL_TEXF_NONE);
   pl_gfx_set_texture_stage_state(0, PL_TSS_COLOROP, PL_TOP_MODULATE);
   pl_gfx_set_texture_stage_state(0, PL_TSS_COLORARG1, PL_TA_TEXTURE);
   pl_gfx_set_texture_stage_state(0, PL_TSS_COLORARG2, PL_TA_DIFFUSE);
@@ -28,6 +29,9 @@ void set_sprite_states(void) {
   pl_gfx_set_render_state(PL_RS_ALPHAREF, 0);
   pl_gfx_set_render_state(PL_RS_ALPHAFUNC, PL_CMP_GREATER);
 }
+
+namespace {
+
 
 // One axis of a piece: screen edges `a` (near) and `b` (far) carry the texel
 // coordinates `ta` and `tb`. Cuts the span to [lo, hi]; false when nothing is left.
@@ -60,7 +64,7 @@ bool clip_axis(float* a, float* b, float* ta, float* tb, float zoom, float lo, f
 void putsprite(const stype* p, int32_t x, int32_t y, float zx, float zy, int32_t rot,
                uint32_t col, int32_t dir, const _RECT2D* clip) {
   if (!p || !p->body) return;
-  set_sprite_states();
+  set_quad_states(1);
   uint32_t vcol = 0xFFFFFFFFu;
   if (col != 0xFFFFFFFFu) {
     pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAOP, PL_TOP_MODULATE);

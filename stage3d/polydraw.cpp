@@ -11,21 +11,6 @@ static pl_texture* slot_texture(int32_t slot) {
   return (slot >= 0 && slot < TEXTURE_SLOTS) ? pTexture[slot] : NULL;
 }
 
-static void set_cell_states(int with_magfilter) {
-  pl_gfx_set_render_state(PL_RS_ZENABLE, 1);
-  pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
-  if (with_magfilter) pl_gfx_set_sampler_state(0, PL_SAMP_MAGFILTER, PL_TEXF_NONE);
-  pl_gfx_set_texture_stage_state(0, PL_TSS_COLOROP, PL_TOP_MODULATE);
-  pl_gfx_set_texture_stage_state(0, PL_TSS_COLORARG1, PL_TA_TEXTURE);
-  pl_gfx_set_texture_stage_state(0, PL_TSS_COLORARG2, PL_TA_DIFFUSE);
-  pl_gfx_set_render_state(PL_RS_LIGHTING, 0);
-  pl_gfx_set_render_state(PL_RS_ALPHABLENDENABLE, 1);
-  pl_gfx_set_render_state(PL_RS_SRCBLEND, PL_BLEND_SRCALPHA);
-  pl_gfx_set_render_state(PL_RS_DESTBLEND, PL_BLEND_INVSRCALPHA);
-  pl_gfx_set_render_state(PL_RS_ALPHATESTENABLE, 1);
-  pl_gfx_set_render_state(PL_RS_ALPHAREF, 0);
-  pl_gfx_set_render_state(PL_RS_ALPHAFUNC, PL_CMP_GREATER);
-}
 
 static void colour_step(pl_lvertex v[4], uint32_t colour) {
   pl_gfx_set_render_state(PL_RS_ALPHABLENDENABLE, 1);
@@ -55,7 +40,7 @@ void displaypolyset(_POLYSETTYPE* initset, int32_t total) {
   pl_lvertex v[4];
   uint32_t colour = 0xFFFFFFFFu;
   int32_t bound = -1;
-  set_cell_states(1);
+  set_quad_states(1);
   colour_step(v, colour);
   for (int32_t s = 0; s < total; s++) {
     const _POLYSETTYPE* set = &initset[s];
@@ -81,7 +66,7 @@ void displaypolyset(_POLYSETTYPE* initset, int32_t total) {
 void put3dsprite(const _POLYCELTYPE* pc) {
   if (pc == NULL) return;
   pl_lvertex v[4];
-  set_cell_states(0);
+  set_quad_states(0);
   if (pc->color == 0xFFFFFFFFu) {
     for (int k = 0; k < 4; k++) v[k].color = 0xFFFFFFFFu;
   } else {
