@@ -1,0 +1,143 @@
+// The fighter generator: a character's description, its poses and the
+// pieces of the data files it writes.
+#pragma once
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+enum { CHAR_COUNT = 8 };
+
+// Frames are 96 x 112 texels (6 x 7 cells of 16) with the anchor (the object's
+// position, between the feet on the ground) at (48, 106).
+enum {
+  FRAME_W = 96,
+  FRAME_H = 112,
+  FRAME_CELLS_W = 6,
+  FRAME_CELLS_H = 7,
+  FRAME_ANCHOR_X = 48,
+  FRAME_ANCHOR_Y = 106,
+  FRAMES_PER_ROW = 5,
+  FRAMES_PER_SHEET = 20,
+  SHEET_PX = 512,
+  CHAR_SHEETS = 5,  // sheets 0..3 poses, 4 portrait and icon
+  PORTRAIT_SHEET = 4,
+  BLANK_CELL = 31,  // cell (31, 31) of every sheet is left empty
+};
+
+// Palette indices of the fighter sheets; side 2 swaps the colours behind them.
+enum {
+  PAL_CLEAR = 0,
+  PAL_OUTLINE = 1,
+  PAL_SKIN = 2,  // dark, mid, light
+  PAL_PRIMARY = 5,
+  PAL_SECONDARY = 8,
+  PAL_HAIR = 11,
+  PAL_ACCENT = 14,
+  PAL_EYE = 17,
+  PAL_USED = 18,
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct CharDesc {
+  std::string name;
+  int number = 0;
+  float height = 80, shoulders = 12, hips = 8, arm = 3.6f, leg = 4.6f, head = 7.5f;
+  std::string hair = "short", sleeves = "short";
+  Rgb skin{}, primary[2]{}, secondary[2]{}, accent[2]{}, haircolour[2]{};
+  float walk_fwd = 3, walk_back = 2.5f, jump_vy = 20, jump_vx = 4.5f;
+  int gauge = 100;
+  std::string projectile = "none";  // style or "none"
+  float proj_speed = 7;
+  int proj_damage = 8;
+  Rgb proj_colour{255, 255, 255};
+  std::string flavour = "none";  // extra attack code of the specials: HC BU FZ PZ
+  int evasive = 0;               // 1: the sweep slides under mid attacks (JS)
+  float power = 1.0f;
+  std::string antiair = "punch";  // punch: a rising uppercut; kick: a flip kick
+  std::string super = "rush";     // rush: a dash and flurry; beam: a big projectile
+  int throw_range = 84;           // pixels between the fighters
+  int coat = 0;                   // 1: a long coat or robe over the thighs
+  std::string unique = "palm";    // the move only this fighter has (script 25):
+                                  // palm, dive, grab, charge or teleport
+};
+
+// Reads datasrc/chars/<name>.txt. Empty string on success, else the fault.
+std::string read_desc(const std::string& path, CharDesc* d);
+
+// ---- poses -------------------------------------------------------------------
+
+// Joint angles in degrees. Limbs: 0 points down, +90 forward, 180 up.
+// Torso and head: 0 upright, positive leans forward.
+struct Pose {
+  float torso = 5, head = 0;
+  float fa_sh = 30, fa_el = 60, ba_sh = 20, ba_el = 70;          // front / back arm
+  float fl_hip = 15, fl_knee = -10, bl_hip = -15, bl_knee = -5;  // legs
+  float lift = 0;    // < 0: on the ground (lowest point on the ground line);
+                     // >= 0: the hip this far above its standing height
+  float shift = 0;   // hip moved forward (texels)
+  int strike = 0;    // 0 none, 1 front hand, 2 front foot, 3 back hand
+  bool air = false;  // placed by lift instead of on the ground
+};
+
+struct Box {
+  int cx = 0, cy = 0, hw = 0, hh = 0;
+};
+
+// One rendered figure: texels relative to the anchor, and its boxes.
+struct Figure {
+  std::vector<uint8_t> px;  // w * h palette indices
+  int w = 0, h = 0;
+  Box body;                                  // torso, head and legs: the hurt and push box
+  Box limb;                                  // the striking limb (attack box when strike != 0)
+  float head_x = 0, head_y = 0, head_r = 0;  // for the portrait crops
+};
+
+// Draws `p` for character `d` into a w x h canvas, anchor at (ax, ay), at
+// `scale` texels per skeleton unit.
+Figure render_pose(const CharDesc& d, const Pose& p, int w, int h, float ax, float ay, float scale);
+
+struct NamedPose {
+  const char* name;
+  Pose pose;
+};
+// The pose list: sprite n is entry n.
+const std::vector<NamedPose>& pose_list();
+int pose_index(const char* name);  // aborts on an unknown name
+
+enum { SPRITE_PORTRAIT = 90, SPRITE_ICON = 91, SPRITE_BLANK = 99 };
+
+// ---- scripts -----------------------------------------------------------------
+
+// One script line; jumps are in lines and may name labels instead.
+struct Line {
+  int cancel = 0, sprite = 0, damage = 0, hit_wait = 0;
+  std::string attack = "NP";
+  int hitstop = 0, react = 0, loop_count = 0;
+  int next = 1, hit_next = 0, loop_next = 0, land_next = 0;
+  int path = -1, apath = -1;
+  int victim_pose = -1, victim_dx = 0, victim_dy = 0, overlay = SPRITE_BLANK;
+  int spawn_dur = 0, spawn_dx = 0, spawn_dy = 0, spawn = -1;
+  std::string status = "ST";
+  int next_script = 0, throw_damage = 0, stun = 0, voice = -1;
+  std::string next_label, hit_label, land_label;
+};
+
+struct Script {
+  int number = 0;
+  std::string what;
+  std::vector<Line> lines;
+  std::vector<std::pair<std::string, int>> labels;
+  void label(const std::string& name) { labels.push_back({name, (int)lines.size()}); }
+  // Appends `ticks` copies of l; path, apath, voice and spawn only on the first.
+  void add(const Line& l, int ticks = 1);
+  // Ends with a switch to script `to` (shown with sprite `sprite`).
+  void cs(int to, int sprite, const std::string& status = "ST");
+  // Resolves labels; an unknown label aborts.
+  void resolve();
+};
+
+std::string script_line_text(const Line& l);
