@@ -178,8 +178,8 @@ void normal_hantei(_STAGETYPE* stg, _OBJECT* pobj, stype* psp, _OBJECT* eobj, st
     if (bp && judge_touch(abox, judge_place(b, bp->attack_box))) {
       a->status |= STATUS_IV;
       ret->special = 1;
-      ret->hit_x = abox.x;
-      ret->hit_y = abox.y;
+      ret->hit_x = judge_coord(abox.x);
+      ret->hit_y = judge_coord(abox.y);
     }
     return;
   }
@@ -199,8 +199,8 @@ void normal_hantei(_STAGETYPE* stg, _OBJECT* pobj, stype* psp, _OBJECT* eobj, st
   bool contact = false;
   for (int32_t i = 0; i < (int32_t)bsp->count; i++) {
     if (judge_touch(abox, judge_place(b, bsp->body[i].body_box))) {
-      ret->hit_x = abox.x;
-      ret->hit_y = abox.y;
+      ret->hit_x = judge_coord(abox.x);
+      ret->hit_y = judge_coord(abox.y);
       contact = true;
       break;
     }

@@ -19,18 +19,21 @@ const sbody* judge_piece0(const _OBJECT* obj, const stype* table) {
 }
 
 judge_box judge_place(const _OBJECT* obj, const int32_t box[4]) {
+  // Widened before adding: the offsets and sizes come from the sprite files.
   judge_box b;
-  b.x = obj->dir == 1 ? obj->xpos + box[0] : obj->xpos - box[0];
-  b.y = obj->ypos + box[1];
+  b.x = obj->dir == 1 ? (int64_t)obj->xpos + box[0] : (int64_t)obj->xpos - box[0];
+  b.y = (int64_t)obj->ypos + box[1];
   b.hw = box[2];
   b.hh = box[3];
   return b;
 }
 
 bool judge_touch(const judge_box& a, const judge_box& b) {
-  // Widen before subtracting: positions and sizes come from data.
-  const int64_t dx = (int64_t)a.x - b.x;
-  const int64_t dy = (int64_t)a.y - b.y;
-  return (dx < 0 ? -dx : dx) <= (int64_t)a.hw + b.hw &&
-         (dy < 0 ? -dy : dy) <= (int64_t)a.hh + b.hh;
+  const int64_t dx = a.x - b.x;
+  const int64_t dy = a.y - b.y;
+  return (dx < 0 ? -dx : dx) <= a.hw + b.hw && (dy < 0 ? -dy : dy) <= a.hh + b.hh;
+}
+
+int32_t judge_coord(int64_t v) {
+  return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : (int32_t)v;
 }

@@ -1,6 +1,7 @@
 // One tick of a running throw: keep the thrower off the view edges, hold the
 // victim in the pose the thrower's frame asks for, report damage and release.
 #include "judge.h"
+#include "judge_boxes.h"
 
 int32_t nage_category = 0;
 
@@ -52,8 +53,11 @@ void nage_hantei(_STAGETYPE* stg, _OBJECT* pobj, stype* psp, _OBJECT* eobj, styp
 
   if (f->spawn_no >= 0 && f->spawn_no < SCRIPT_TABLE_SIZE && tobiscript[f->spawn_no]) {
     // Unlike the fighters' own spawns, the throw's offset is taken upward.
-    const int32_t x = t->dir == 1 ? t->xpos + f->spawn_dx : t->xpos - f->spawn_dx;
-    create_obj(f->spawn_no, tobiobject, tobiscript[f->spawn_no], x, t->ypos - f->spawn_dy,
+    // The offsets come from the file: the place is held to the int range.
+    const int64_t x = t->dir == 1 ? (int64_t)t->xpos + f->spawn_dx
+                                  : (int64_t)t->xpos - f->spawn_dx;
+    const int64_t y = (int64_t)t->ypos - f->spawn_dy;
+    create_obj(f->spawn_no, tobiobject, tobiscript[f->spawn_no], judge_coord(x), judge_coord(y),
                TOBIOBJECT_SLOTS, OWNER_EFFECT, t->power, t->dir, f->spawn_durability);
   }
 

@@ -5,19 +5,32 @@
 
 namespace {
 
+// A jump read from a file that would take the index past the int range is
+// not taken; any other leaves it for the interpreter's checks.
+void jump_by(int32_t* index, int32_t by) {
+  const int64_t to = (int64_t)*index + by;
+  if (to >= INT32_MIN && to <= INT32_MAX) *index = (int32_t)to;
+}
+
 void cancel(_OBJECT* o) {
   o->attack = ATTACK_NP;
   const _SCRIPT* f = frame_in_force(o);
-  if (f) o->frame += f->hit_next;
+  if (f) jump_by(&o->frame, f->hit_next);
   if (o->apath && o->apath_step >= 0 && o->apath_step < o->apath->count) {
     const _APATHSTEP* st = apath_step_at(o->apath, o->apath_step);
-    if (st) o->apath_step += st->land_next;
+    if (st) jump_by(&o->apath_step, st->land_next);
   }
 }
 
+// The durability is the spawning frame's, read from the file: it wears down
+// to the lowest int and no further.
+void wear(_OBJECT* o) {
+  if (o->durability > INT32_MIN) o->durability -= 1;
+}
+
 void contact(_OBJECT* i, _OBJECT* j) {
-  i->durability -= 1;
-  j->durability -= 1;
+  wear(i);
+  wear(j);
   if (i->durability <= 0) cancel(i);
   if (j->durability <= 0) cancel(j);
 }
@@ -61,22 +74,23 @@ void osiai(_OBJECT* p1obj, stype* p1sp, _OBJECT* p2obj, stype* p2sp) {
   const sbody* bp = judge_piece0(b, p2sp);
   if (!ap || !bp) return;
 
-  const int32_t ya = a->ypos + ap->body_box[1];
-  const int32_t yb = b->ypos + bp->body_box[1];
-  const int32_t hmax = ap->body_box[3] > bp->body_box[3] ? ap->body_box[3] : bp->body_box[3];
-  const int32_t vy = ya > yb ? ya - yb : yb - ya;
+  // Sums are taken wide: the box values come from the sprite files.
+  const int64_t ya = (int64_t)a->ypos + ap->body_box[1];
+  const int64_t yb = (int64_t)b->ypos + bp->body_box[1];
+  const int64_t hmax = ap->body_box[3] > bp->body_box[3] ? ap->body_box[3] : bp->body_box[3];
+  const int64_t vy = ya > yb ? ya - yb : yb - ya;
   if (vy >= hmax) return;
 
   // Only the fighters' own x counts across; the box dx does not.
-  const int32_t d = a->xpos > b->xpos ? a->xpos - b->xpos : b->xpos - a->xpos;
-  const int32_t s = ap->body_box[2] + bp->body_box[2];
+  const int64_t d = a->xpos > b->xpos ? (int64_t)a->xpos - b->xpos : (int64_t)b->xpos - a->xpos;
+  const int64_t s = (int64_t)ap->body_box[2] + bp->body_box[2];
   if (d > s) return;
-  const int32_t ov = s - d;
+  const int64_t ov = s - d;
   if (a->xpos <= b->xpos) {
-    a->xpos -= ov;
-    b->xpos += ov;
+    a->xpos = judge_coord(a->xpos - ov);
+    b->xpos = judge_coord(b->xpos + ov);
   } else {
-    a->xpos += ov;
-    b->xpos -= ov;
+    a->xpos = judge_coord(a->xpos + ov);
+    b->xpos = judge_coord(b->xpos - ov);
   }
 }

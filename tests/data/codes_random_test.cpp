@@ -77,6 +77,10 @@ TEST(AngleTables, ConversionTableAndLookups) {
   EXPECT_EQ(1.0f, GetCosValue(0));
   EXPECT_NEAR(1.0f, GetSinValue(90), 1e-6f);
   EXPECT_NEAR(-1.0f, GetCosValue(180), 1e-6f);
+  // The angle is built from the single-precision 3.141592, short of pi: the
+  // sine of 180 degrees is about 6.3e-7 (a longer pi would give 0 or below).
+  EXPECT_GT(GetSinValue(180), 6.0e-7f);
+  EXPECT_LT(GetSinValue(180), 7.0e-7f);
   EXPECT_EQ(GetSinValue(0), GetSinValue(-30));    // clamped, not read before the table
   EXPECT_EQ(GetCosValue(359), GetCosValue(720));  // nor past it
 }

@@ -94,6 +94,31 @@ TEST_F(Runscript, StandingObjectLandsEveryTick) {
   EXPECT_EQ(4, o.frame);
 }
 
+TEST_F(Runscript, LandingKeepsOrStopsTheSpeedAndStepsThePath) {
+  struct { const char* name; bool stepped; int32_t keep; float vx_after; int32_t step_after; } cases[] = {
+      {"path, speed not kept", false, 0, 0.0f, 0},
+      {"path, speed kept", false, 1, 4.0f, 0},
+      {"stepped path, speed not kept", true, 0, 0.0f, 1 + 2},
+      {"stepped path, speed kept", true, 1, 4.0f, 1 + 2},
+  };
+  for (const auto& c : cases) {
+    reset();
+    p1path[1] = {c.keep, 4.0f, 1.0f};
+    ASSERT_NE(nullptr, apath_alloc(p1apath, 1, 4, c.keep));
+    p1apath[1].steps[0] = {4.0f, 1.0f, 1, 0, 5};
+    p1apath[1].steps[1] = {4.0f, 1.0f, 1, 0, 2};  // the step the landing meets
+    make_script(p1script, 0, {{.next = 1, .path_no = c.stepped ? -1 : 1,
+                               .apath_no = c.stepped ? 1 : -1},
+                              {}});
+    _OBJECT o = fighter(0, 100, GROUND_Y);
+    tick(&o);
+    EXPECT_EQ(104, o.xpos) << c.name;  // moved before it landed
+    EXPECT_EQ(GROUND_Y, o.ypos) << c.name;
+    EXPECT_EQ(c.vx_after, o.vx) << c.name;
+    EXPECT_EQ(c.step_after, o.apath_step) << c.name;
+  }
+}
+
 TEST_F(Runscript, ScriptSwitchKeepsGuardBitsAndDoesNotMove) {
   p1path[1] = {1, 4.0f, -6.0f};
   make_script(p1script, 0, {{.sprite = 3, .damage = 9, .loop_count = 4, .path_no = 1,
@@ -249,6 +274,23 @@ TEST_F(Runscript, DataLeadingOutsideATableHoldsTheObject) {
     EXPECT_EQ(0, tick(&o)) << c.name;
     EXPECT_EQ(0, memcmp(&before, &o, sizeof o)) << c.name;
     EXPECT_EQ(0, scrolly) << c.name;
+  }
+}
+
+TEST_F(Runscript, ShakingFramesShakeTheCameraHoweverTheTickEnds) {
+  make_script(p1script, 3, {{}});
+  struct { const char* name; uint32_t status; int32_t scrolly_after; } cases[] = {
+      {"plain frame", STATUS_ST | STATUS_EQ, 5},
+      {"end frame", STATUS_ED | STATUS_EQ, 5},
+      {"switch frame", STATUS_CS | STATUS_EQ, 5},
+      {"no shake", STATUS_ST, 0},
+  };
+  for (const auto& c : cases) {
+    scrolly = 0;
+    make_script(p1script, 0, {{.next = 1, .status = c.status, .next_script = 3}, {}});
+    _OBJECT o = fighter(0);
+    tick(&o);
+    EXPECT_EQ(c.scrolly_after, scrolly) << c.name;
   }
 }
 

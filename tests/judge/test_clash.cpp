@@ -175,6 +175,33 @@ TEST_F(Clash, CancelMovesTheSteppedPath) {
   }
 }
 
+TEST_F(Clash, FileValuesAtTheEndsOfTheIntRange) {
+  // A durability as low as an int goes wears no lower.
+  _OBJECT* lo = shot(0, 1, INT32_MIN);
+  _OBJECT* one = shot(1, 2, 1);
+  clash();
+  EXPECT_EQ(lo->durability, INT32_MIN);
+  EXPECT_EQ(lo->attack, (int32_t)ATTACK_NP);
+  EXPECT_EQ(one->attack, (int32_t)ATTACK_NP);
+
+  // Jumps come from the file: one that cannot even be added leaves the index.
+  memset(tobiobject, 0, sizeof tobiobject);
+  tobiscript[2][2].hit_next = INT32_MAX - 1;
+  _APATHSTEP* st = apath_alloc(tobiapath, 0, 2, 0);
+  ASSERT_NE(st, nullptr);
+  st[1].land_next = INT32_MAX;
+  _OBJECT* a = shot(0, 1, 1);
+  _OBJECT* b = shot(1, 2, 1);
+  a->frame = 2;
+  a->apath = &tobiapath[0];
+  a->apath_step = 1;
+  clash();
+  EXPECT_EQ(a->attack, (int32_t)ATTACK_NP);
+  EXPECT_EQ(a->frame, 2);
+  EXPECT_EQ(a->apath_step, 1);
+  EXPECT_EQ(b->frame, 2);  // the other one's ordinary jump
+}
+
 TEST_F(Clash, TakesTheLockAgainAndLeavesTheCallersHold) {
   pl_lock_init(&global_cs);
   pl_lock_enter(&global_cs);
@@ -234,6 +261,41 @@ TEST_F(Push, PushApart) {
     osiai(&p1object, p1sprite, &p2object, p2sprite);
     EXPECT_EQ(p1object.xpos, c.want1);
     EXPECT_EQ(p2object.xpos, c.want2);
+  }
+}
+
+TEST_F(Push, BoxesAtTheEndsOfTheIntRange) {
+  // Box values come from the sprite files: sums of them must not overflow.
+  struct row {
+    const char* name;
+    fx_box b1, b2;
+    bool moves;
+  };
+  const int32_t big = INT32_MAX - 10;
+  const row rows[] = {
+      {"centre far below", {0, big, 20, 50}, {0, -50, 20, 50}, false},
+      {"centre far above", {0, -big, 20, 50}, {0, big, 20, 50}, false},
+      {"huge half widths", {0, -50, big, 50}, {0, -50, big, 50}, true},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.name);
+    fx_reset_world();
+    _SCRIPT* s1 = fx_script(p1script, 0, 1);
+    _SCRIPT* s2 = fx_script(p2script, 0, 1);
+    s1[0].sprite = 3;
+    s2[0].sprite = 4;
+    fx_sprite(p1sprite, 3, &c.b1, &c.b1, 1);
+    fx_sprite(p2sprite, 4, &c.b2, &c.b2, 1);
+    fx_place(&p1object, p1script, 0, 300, 440, 1);
+    fx_place(&p2object, p2script, 0, 310, 440, -1);
+    osiai(&p1object, p1sprite, &p2object, p2sprite);
+    if (c.moves) {
+      EXPECT_LT(p1object.xpos, 300);
+      EXPECT_GT(p2object.xpos, 310);
+    } else {
+      EXPECT_EQ(p1object.xpos, 300);
+      EXPECT_EQ(p2object.xpos, 310);
+    }
   }
 }
 

@@ -151,6 +151,13 @@ TEST_F(Hit, PowerScalesInSinglePrecision) {
   judge();
   EXPECT_EQ(r.damage, 3.0f * 1.1f);
   EXPECT_EQ(r.gauge_gain, 2.0f * (3.0f * 1.1f));
+  // The frame's damage becomes a float before the product: 2^24 + 1 reads as
+  // 2^24 (a product taken in double would round 50331651 up to 50331652).
+  p1object.power = 3.0f;
+  p1object.hit_wait = 0;
+  atk[0].damage = 16777217;
+  judge();
+  EXPECT_EQ(r.damage, 50331648.0f);
 }
 
 TEST_F(Hit, ReactionPrecedenceAndTheFloor) {
@@ -326,6 +333,34 @@ TEST_F(Hit, SpritesOutsideTheDataGiveNoContact) {
   p1object.frame = 4;
   judge();
   EXPECT_EQ(r.damage, -1.0f);
+}
+
+TEST_F(Hit, BoxesAtTheEndsOfTheIntRange) {
+  // Placing a box adds its offset to the position: far offsets are far away.
+  struct row {
+    const char* name;
+    fx_box atk, body;
+    int32_t dir;
+  };
+  const int32_t big = INT32_MAX - 10;
+  const row rows[] = {
+      {"attack box far ahead", {big, -50, 20, 20}, {0, -50, 20, 50}, 1},
+      {"attack box far behind, facing left", {-big, -50, 20, 20}, {0, -50, 20, 50}, -1},
+      {"attack box far below", {30, big, 20, 20}, {0, -50, 20, 50}, 1},
+      {"hurt box far above", {30, -50, 20, 20}, {0, -big - 1, 20, 50}, 1},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.name);
+    fx_sprite(p1sprite, 7, &c.atk, &c.atk, 1);
+    fx_sprite(p2sprite, 7, &c.body, &c.body, 1);
+    atk[0].sprite = 7;
+    def[0].sprite = 7;
+    p1object.dir = c.dir;
+    p1object.hit_wait = 0;
+    r = fx_dirty_result();
+    judge(0);
+    EXPECT_EQ(r.damage, -1.0f);
+  }
 }
 
 TEST_F(Hit, ClashOfAttackBoxes) {
@@ -515,6 +550,16 @@ TEST_F(Hit, StrikeBreaksARunningThrow) {
     EXPECT_EQ(r.damage, 0.0f);
     EXPECT_EQ(p2object.hit_wait, 0);
   }
+
+  // A contact that the thrown fighter guards ends the throw just the same.
+  fx_place(&p1object, p1script, 1, 330, 440, 1);
+  fx_place(&p2object, p2script, 1, 360, 440, -1);
+  p1object.status = STATUS_ST | STATUS_GD;
+  stage.throw_state = 2;
+  normal_hantei(&stage, &p2object, p2sprite, &p1object, p1sprite, &r, 1);
+  EXPECT_EQ(stage.throw_state, 0);
+  EXPECT_EQ(p1object.script, brk1);
+  EXPECT_EQ(p2object.script, brk2);
 
   // A break script number outside the table, or one naming nothing, leaves
   // that fighter as it is; the throw still ends.

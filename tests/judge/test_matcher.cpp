@@ -168,6 +168,23 @@ TEST_F(Matcher, LaterIndexWinsAndResetsKeepHigherLevels) {
   EXPECT_EQ(keys[1].step, 0);
   EXPECT_EQ(keys[2].step, 1);
   EXPECT_EQ(keys[10].step, 1);  // not selected: stays complete
+
+  // The exact-level rule fires at its level_eq, and its reset pass compares
+  // that with each entry's level, never with the entry's level_eq.
+  empty_table(keys);
+  struct { int32_t level, level_eq; bool reset; } others[] = {
+      {20, -1, true}, {24, 40, true}, {30, 10, false}, {-1, 5, true}};
+  for (int32_t i = 0; i < 4; i++) {
+    command(&keys[i], others[i].level, others[i].level_eq, 100 + i, 0.0f,
+            {{0, 50, DOWN, 0xFF}, {0, 50, B2, 0xFF}});
+    keys[i].step = 1;
+    keys[i].timer = 2;
+  }
+  command(&keys[10], -1, 24, 9, 0.0f, {{0, 10, B1, 0xFF}});
+  s.chlevel = 24;
+  s.gauge = 50.0f;
+  EXPECT_EQ(call(B1, s), 9);
+  for (int32_t i = 0; i < 4; i++) EXPECT_EQ(keys[i].step, others[i].reset ? 0 : 1) << i;
 }
 
 TEST_F(Matcher, GaugePayment) {

@@ -75,6 +75,8 @@ TEST_F(Throw, DamageKindAndGain) {
       {"plain throw damage", 10, ATTACK_NS, ATTACK_NS, 1.0f, 10, 20, 4, 0},
       {"NP and NS only", 10, ATTACK_NP | ATTACK_NS, ATTACK_NS, 1.0f, 10, 20, 4, 0},
       {"power scales", 10, ATTACK_NS, ATTACK_NS, 1.5f, 15, 30, 4, 0},
+      // 2^24 + 1 becomes a float first; a double product would give 50331652
+      {"single precision", 16777217, ATTACK_NS, ATTACK_NS, 3.0f, 50331648.0f, 100663296.0f, 4, 0},
       {"super-art throw", 10, ATTACK_NS | ATTACK_SA, ATTACK_NS | ATTACK_SA, 1.0f, 10, 0.625f, 0,
        1},
       {"spark bits make it ordinary", 10, ATTACK_NS | ATTACK_HC, ATTACK_NS, 1.0f, 10, 20, 0, 0},
@@ -203,6 +205,30 @@ TEST_F(Throw, SpawnedEffectTakesTheOffsetUpward) {
     t[0].spawn_no = bad;
     tick();
     for (const _OBJECT& slot : tobiobject) EXPECT_EQ(slot.owner, 0);
+  }
+}
+
+TEST_F(Throw, SpawnOffsetsAtTheEndsOfTheIntRange) {
+  // The offsets come from the file: the effect is placed as far as an int goes.
+  fx_script(tobiscript, 5, 1);
+  t[0].spawn_no = 5;
+  struct row {
+    int32_t dir, dx, dy;
+    int32_t x, y;
+  };
+  const row rows[] = {{1, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX},
+                      {-1, INT32_MAX, INT32_MAX, 300 - INT32_MAX, 440 - INT32_MAX},
+                      {-1, INT32_MIN, 0, INT32_MAX, 440}};
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.dx);
+    memset(tobiobject, 0, sizeof tobiobject);
+    p1object.dir = c.dir;
+    t[0].spawn_dx = c.dx;
+    t[0].spawn_dy = c.dy;
+    tick();
+    EXPECT_EQ(tobiobject[0].owner, (int32_t)OWNER_EFFECT);
+    EXPECT_EQ(tobiobject[0].xpos, c.x);
+    EXPECT_EQ(tobiobject[0].ypos, c.y);
   }
 }
 
