@@ -3,6 +3,7 @@
 #include <stdint.h>
 #include "stagerec.h"
 
+extern int32_t netmode;  // 0 no session yet, 1 joined (side 2), 2 hosting (side 1)
 int32_t close_network(void);
 int32_t get_server_clientmode(void);
 bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg);

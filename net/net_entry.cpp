@@ -1,11 +1,14 @@
 // Entry points of network play and the chat line. Until the session layer
-// lands this machine has neither hosted nor joined (mode 0).
+// lands, nothing hosts or joins, so the mode stays 0 unless set directly.
 #include "net.h"
 
 #include "app.h"
 
+// 0 before this machine has hosted or joined, 1 joined, 2 hosting.
+int32_t netmode;
+
 int32_t close_network(void) { return 1; }
-int32_t get_server_clientmode(void) { return 0; }
+int32_t get_server_clientmode(void) { return netmode; }
 
 bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
   (void)key1; (void)key2; (void)stg;

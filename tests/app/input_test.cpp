@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "net.h"
 #include "shell_fixture.h"
 
 using shell_test::Shell;
@@ -161,17 +162,23 @@ TEST_F(Pads, NetworkRemapSendsPad1ToSide2OffTheHost) {
   pl_joy_test_set_button(0, 0, 1);
   int32_t w1, w2;
   struct Case {
-    int32_t netplay;
+    int32_t netplay, mode;
     int32_t want1, want2;
-  } cases[] = {{0, 0x10, 0}, {1, 0, 0x10}};
-  // Before a session exists this machine is not the host (mode 0).
+  } cases[] = {
+      {0, 0, 0x10, 0}, {0, 1, 0x10, 0},   // not a network game: no remap
+      {1, 0, 0, 0x10},                    // before a session: not the host
+      {1, 1, 0, 0x10},                    // joined: pad 1 plays side 2
+      {1, 2, 0x10, 0},                    // hosting: pad 1 plays side 1
+  };
   for (const Case& c : cases) {
     runmode.netplay = c.netplay;
+    netmode = c.mode;
     words(&w1, &w2);
-    EXPECT_EQ(w1, c.want1);
-    EXPECT_EQ(w2, c.want2);
+    EXPECT_EQ(w1, c.want1) << c.netplay << "/" << c.mode;
+    EXPECT_EQ(w2, c.want2) << c.netplay << "/" << c.mode;
   }
   runmode.netplay = 0;
+  netmode = 0;
 }
 
 // --- button files --------------------------------------------------------------

@@ -49,6 +49,7 @@ TEST_F(Startup, MissingFilesEndTheProgramWithAFailureCodeAndDefaultButtonFiles) 
   // No bitmap font, sprite set or shared scripts here: each is named once.
   EXPECT_NE(code, 0);
   EXPECT_NE(err.find("system\\font.png"), std::string::npos) << err;
+  EXPECT_NE(err.find("system\\sprite.txt"), std::string::npos) << err;
   EXPECT_NE(err.find("effect\\tobipath.txt"), std::string::npos) << err;
   const std::string def("\0\0\0\0\1\0\0\0\2\0\0\0\3\0\0\0", 16);
   EXPECT_EQ(read("system/button1.dat"), def);
@@ -72,6 +73,29 @@ TEST_F(Startup, AButtonFileWithAnUnusableIndexIsReplacedByTheDefault) {
   EXPECT_EQ(read("system/button1.dat"), std::string("\0\0\0\0\1\0\0\0\2\0\0\0\3\0\0\0", 16));
   EXPECT_EQ(read("system/button2.dat"), std::string((const char*)mine, 16));
   EXPECT_EQ(p2joybutton.button[0], 3);
+}
+
+// The four fixed transforms of start-up (and of every device reset), against
+// values worked out by hand: left-handed, row vectors, y down the screen.
+TEST(StartupTransforms, WorldViewStageCameraAndProjection) {
+  app_set_matrices();
+  const float world_want[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {-1, -1, 0, 1}};
+  const float view_want[4][4] = {{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 2, 1}};
+  // Eye (0, -0.5, 2) looking at (0, 0, -2): the axis tips up by atan(0.5 / 4).
+  const float zy = 0.12403473f, zz = -0.99227788f;
+  const float map_want[4][4] = {{1, 0, 0, 0},
+                                {0, zz, zy, 0},
+                                {0, -zy, zz, 0},
+                                {0, -0.24806947f, 2.04657313f, 1}};
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 4; j++) {
+      SCOPED_TRACE(testing::Message() << i << "," << j);
+      EXPECT_EQ(world.m[i][j], world_want[i][j]);
+      EXPECT_EQ(view.m[i][j] + 0.0f, view_want[i][j]);
+      EXPECT_NEAR(mapcamera.m[i][j], map_want[i][j], 1e-6);
+    }
+  EXPECT_EQ(proj.m[0][0], 0x1.bb67cap+0f);  // field of view 1.0471967, not pi/3
+  EXPECT_EQ(proj.m[2][3], 1.0f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio.h"
+#include "pl_audio.h"
 #include "shell_fixture.h"
 #include "stagerec.h"
 
@@ -80,6 +81,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{RUN_TITLE, "title", false}, ModeCase{RUN_GAME_OVER, "gameover", false},
                       ModeCase{RUN_LOBBY, "lobby", false}, ModeCase{99, "", false}));
 
+// The tick builds the words with the fighters' facings in every mode, menus
+// included: player 2 starts facing left, so on the title its right arrow reads
+// as back.
+TEST_F(Shell, TheTickUsesTheFightersFacingsOnMenusToo) {
+  tick_handlers = recording;
+  runmode.mode = RUN_TITLE;
+  const struct {
+    int32_t dir1, dir2;
+    int32_t want1, want2;
+  } cases[] = {{1, -1, 0x08, 0x04}, {-1, 1, 0x04, 0x08}};
+  key(PL_K_H, true);
+  key(PL_K_RIGHT, true);
+  for (const auto& c : cases) {
+    p1object.dir = c.dir1;
+    p2object.dir = c.dir2;
+    tick();
+    EXPECT_EQ(seen_key1, c.want1);
+    EXPECT_EQ(seen_key2, c.want2);
+  }
+  p1object.dir = 1;
+  p2object.dir = -1;
+}
+
 // --- the tick source -----------------------------------------------------------
 
 int ticks_seen;
@@ -153,14 +177,34 @@ TEST_F(TickSource, TicksGoOnWhileMinimised) {
 // --- the global keys -------------------------------------------------------------
 
 TEST_F(Shell, F12TogglesThePauseOnEveryRepeatAndStopsOrRestartsTheTune) {
+  // A loaded tune on an output of our own, no synthesiser needed.
+  const std::string soundfont = pl_midi_soundfont();
+  pl_audio_set_manual(22050);
+  pl_midi_set_soundfont("");
+  InitMusic(nullptr);
+  static const unsigned char tune[] = {
+      'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+      'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 60, 64, 0x60, 0x80, 60, 64, 0, 0xFF, 0x2F, 0};
+  lpSeg = pl_midi_parse(tune, sizeof tune);
+  ASSERT_NE(lpSeg, nullptr);
+  pl_midi_song_set_repeat(lpSeg, 1);
+  PlayMIDI();
+  ASSERT_TRUE(pl_midi_playing(lpPer));
   runmode.mode = RUN_TITLE;
   // Three key-downs, as a held key repeats.
-  MainWndProc(hwndApp, PL_WM_KEYDOWN, PL_VK_F12, 0);
-  EXPECT_EQ(global_pause, 1);
-  MainWndProc(hwndApp, PL_WM_KEYDOWN, PL_VK_F12, 1 << 30);
-  EXPECT_EQ(global_pause, 0);
-  MainWndProc(hwndApp, PL_WM_KEYDOWN, PL_VK_F12, 1 << 30);
-  EXPECT_EQ(global_pause, 1);
+  const struct {
+    intptr_t lparam;
+    int32_t pause;
+    int playing;
+  } steps[] = {{0, 1, 0}, {1 << 30, 0, 1}, {1 << 30, 1, 0}};
+  for (const auto& s : steps) {
+    MainWndProc(hwndApp, PL_WM_KEYDOWN, PL_VK_F12, s.lparam);
+    EXPECT_EQ(global_pause, s.pause);
+    EXPECT_EQ(pl_midi_playing(lpPer), s.playing);
+  }
+  Close_Music();
+  pl_midi_set_soundfont(soundfont.c_str());
+  pl_audio_set_manual(0);
 }
 
 TEST_F(Shell, EscapeClosesTheWindowAndEndsTheLoopOnAnyScreen) {
@@ -210,7 +254,10 @@ TEST_F(Shell, ALostDeviceIsResetOnTheNextMessageWithStateAndTransformsSetAgain) 
   app_set_matrices();
   pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAOP, PL_TOP_MODULATE);
   int frames = 0;
+  static int screen_ticks;
+  screen_ticks = 0;
   tick_handlers.title = [](int32_t, int32_t, _STAGETYPE*) {
+    screen_ticks++;
     int r = frame_begin();
     if (r > 0) frame_end();
     return true;
@@ -219,6 +266,7 @@ TEST_F(Shell, ALostDeviceIsResetOnTheNextMessageWithStateAndTransformsSetAgain) 
   pl_gfx_test_lose_device(1);  // resets fail until restored
   for (; frames < 3; frames++) tick();
   EXPECT_EQ(devlostsw, 1);     // the logic kept ticking while the device stayed lost
+  EXPECT_EQ(screen_ticks, 3);
   pl_gfx_test_restore();
   d3dppApp.BackBufferWidth = 800;
   d3dppApp.BackBufferHeight = 600;

@@ -36,12 +36,13 @@ TEST(Matrices, LookAtAndPerspectiveMatchHandComputedValues) {
   const float view_expect[4][4] = {{1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 2, 1}};
   for (int i = 0; i < 4; i++)
     for (int j = 0; j < 4; j++) EXPECT_FLOAT_EQ(v.m[i][j] + 0.0f, view_expect[i][j]) << i << j;
-  float ys = 1.0f / tanf(1.0471967f / 2.0f);
-  EXPECT_FLOAT_EQ(p.m[0][0], ys);
-  EXPECT_FLOAT_EQ(p.m[1][1], ys);
-  EXPECT_FLOAT_EQ(p.m[2][2], 10.0f / 9.99f);
-  EXPECT_FLOAT_EQ(p.m[2][3], 1.0f);
-  EXPECT_FLOAT_EQ(p.m[3][2], -0.01f * 10.0f / 9.99f);
+  // cot(1.0471967 / 2) = 1.73205245: a field of view of pi/3 would give 1.73205078.
+  EXPECT_EQ(p.m[0][0], 0x1.bb67cap+0f);
+  EXPECT_EQ(p.m[1][1], 0x1.bb67cap+0f);
+  EXPECT_FLOAT_EQ(p.m[2][2], 1.001001f);        // far / (far - near)
+  EXPECT_EQ(p.m[2][3], 1.0f);
+  EXPECT_FLOAT_EQ(p.m[3][2], -0.01001001f);     // -near * far / (far - near)
+  EXPECT_EQ(p.m[3][3], 0.0f);
   EXPECT_EQ(w.m[3][0], -1.0f);
   EXPECT_EQ(w.m[3][1], -1.0f);
 }
@@ -104,6 +105,15 @@ class GlDevice : public ::testing::Test {
   void* win = nullptr;
 };
 
+TEST_F(GlDevice, TheWindowOpensWithAClientAreaOf640By480) {
+  int w = 0, h = 0;
+  ASSERT_TRUE(pl_window_client_size(&w, &h));
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(pl_gfx_backbuffer_width(), 640);
+  EXPECT_EQ(pl_gfx_backbuffer_height(), 480);
+}
+
 TEST_F(GlDevice, QuadAtAGridPositionLandsOnTheExpectedPixels) {
   pl_gfx_clear(0xFF000000);
   pl_gfx_begin_scene();
@@ -138,6 +148,92 @@ TEST_F(GlDevice, AlphaBlendAndAlphaTestFollowTheStates) {
   EXPECT_NEAR((int)((left >> 16) & 0xFF), 128, 2);
   EXPECT_NEAR((int)(left & 0xFF), 127, 2);
   EXPECT_EQ(right, 0xFF0000FFu);
+}
+
+// Pixel centres lie on whole coordinates, as on the device the game was drawn
+// for: a quad from x 100.3 to 110.3 covers the centres 101 to 110.
+TEST_F(GlDevice, PixelCentresLieOnWholeCoordinates) {
+  // The grid maps linearly onto the buffer at depth 0: find where x 100.3 is.
+  float p0, p1, unused;
+  grid_to_pixel(0, 0, &p0, &unused);
+  grid_to_pixel(640, 480, &p1, &unused);
+  const float per = (p1 - p0) / 640.0f;
+  auto grid_x = [&](float px) { return (px - p0) / per; };
+  auto grid_y = [&](float py) { return (py - p0 * 0.75f) / per; };
+  pl_gfx_clear(0xFF000000);
+  pl_gfx_begin_scene();
+  pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
+  quad(grid_x(100.3f), grid_y(200.3f), grid_x(110.3f), grid_y(210.3f), 0xFF00FF00);
+  pl_gfx_end_scene();
+  const struct {
+    int x, y;
+    bool lit;
+  } cases[] = {{100, 205, false}, {101, 205, true}, {110, 205, true}, {111, 205, false},
+               {105, 200, false}, {105, 201, true}, {105, 210, true}, {105, 211, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(pixel(c.x, c.y), c.lit ? 0xFF00FF00u : 0xFF000000u) << c.x << "," << c.y;
+}
+
+// Depth is clipped as the game's device clips it, 0..1 from the near plane at
+// 0.01 to the far plane at 10: a quad just in front of the near plane is cut
+// away whole, one just behind it fills the screen. (The tunnel's eye flies
+// through its rings, so this decides what shows as it passes them.)
+TEST_F(GlDevice, NearAndFarPlanesClipAsTheGameExpects) {
+  struct Case {
+    float depth;  // distance from the eye under the 2D view
+    bool drawn;
+  } cases[] = {{0.007f, false}, {0.02f, true}, {9.9f, true}, {10.5f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    // Wide enough at that depth to cover the whole buffer.
+    const float r = c.depth, z = 2.0f - c.depth;  // world x, y 0 is at the quad's 1, 1
+    pl_lvertex v[4] = {{1 - r, 1 - r, z, 0xFF00FF00u, 0, 0},
+                       {1 + r, 1 - r, z, 0xFF00FF00u, 1, 0},
+                       {1 + r, 1 + r, z, 0xFF00FF00u, 1, 1},
+                       {1 - r, 1 + r, z, 0xFF00FF00u, 0, 1}};
+    pl_gfx_clear(0xFF000000);
+    pl_gfx_begin_scene();
+    pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
+    pl_gfx_set_fvf(PL_FVF_XYZ | PL_FVF_DIFFUSE | PL_FVF_TEX1);
+    ASSERT_EQ(pl_gfx_draw_fan_up(2, v, sizeof(pl_lvertex)), PL_OK);
+    pl_gfx_end_scene();
+    EXPECT_EQ(pixel(320, 240), c.drawn ? 0xFF00FF00u : 0xFF000000u);
+  }
+}
+
+// Texture stage 0 as the stage cells and sprites use it: colour is texture
+// times vertex colour; alpha is the texture's alone under the default
+// operation and texture times vertex under modulate.
+TEST_F(GlDevice, StageZeroAlphaOperationThroughRealGl) {
+  const uint8_t texel[4] = {255, 255, 255, 255};
+  pl_texture* t = pl_tex_create_rgba(1, 1, texel);
+  ASSERT_NE(t, nullptr);
+  struct Case {
+    uint32_t alphaop;
+    int red, blue;
+  } cases[] = {{PL_TOP_SELECTARG1, 255, 0}, {PL_TOP_MODULATE, 128, 127}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alphaop);
+    pl_gfx_clear(0xFF0000FF);
+    pl_gfx_begin_scene();
+    pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
+    pl_gfx_set_render_state(PL_RS_ALPHABLENDENABLE, 1);
+    pl_gfx_set_render_state(PL_RS_SRCBLEND, PL_BLEND_SRCALPHA);
+    pl_gfx_set_render_state(PL_RS_DESTBLEND, PL_BLEND_INVSRCALPHA);
+    pl_gfx_set_texture_stage_state(0, PL_TSS_COLOROP, PL_TOP_MODULATE);
+    pl_gfx_set_texture_stage_state(0, PL_TSS_COLORARG1, PL_TA_TEXTURE);
+    pl_gfx_set_texture_stage_state(0, PL_TSS_COLORARG2, PL_TA_DIFFUSE);
+    pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAOP, c.alphaop);
+    pl_gfx_set_texture(0, t);
+    quad(100, 100, 300, 300, 0x80FF0000);
+    pl_gfx_end_scene();
+    const uint32_t p = pixel(200, 240);
+    EXPECT_NEAR((int)((p >> 16) & 0xFF), c.red, 2);
+    EXPECT_NEAR((int)((p >> 8) & 0xFF), 0, 2);
+    EXPECT_NEAR((int)(p & 0xFF), c.blue, 2);
+  }
+  pl_gfx_set_texture(0, nullptr);
+  pl_tex_release(t);
 }
 
 TEST(Device, LostDeviceReportsUntilResetSucceedsAndResetRestoresDefaults) {

@@ -276,6 +276,45 @@ TEST_F(FightCamera, TunnelReplacesStageAndOverlayButNotTheCutIn) {
   superrotate = 0.0f;
 }
 
+// Where the overlay and the two portraits stand, and under which view: the
+// overlay in the stage's space, the portraits on the 2D grid, side 2 mirrored.
+TEST_F(FightCamera, OverlayAndPortraitsStandInTheirPlaces) {
+  super_owner = 3;
+  superarts_flag1 = superarts_flag2 = 1;
+  const int32_t x = 200;
+  pl_gfx_record(1);
+  scroll(x, mapsprite);
+  const float zx = cutin_zrx1, zy = cutin_zry1;  // both sides alike on frame 1
+  struct Want {
+    int slot;
+    float x0, x1, y0, y3;
+    const pl_matrix* view;
+  } wants[] = {
+      {SLOT_OVERLAY, (x - 64) / 320.0f, ((x - 64) + 32 * 2.4f) / 320.0f, -280 / 240.0f,
+       (-280 + 32 * 2.4f) / 240.0f, &mapcamera},
+      {SLOT_P1, 50 / 320.0f, (50 + 32 * zx) / 320.0f, 1.0f, (240 + 32 * zy) / 240.0f, &view},
+      {SLOT_P2, 590 / 320.0f, (590 - 32 * zx) / 320.0f, 1.0f, (240 + 32 * zy) / 240.0f, &view},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.slot);
+    const pl_matrix* in_force = NULL;
+    int seen = 0;
+    for (int i = 0; i < pl_gfx_rec_count(); i++) {
+      const pl_rec* r = pl_gfx_rec_get(i);
+      if (r->kind == PL_REC_TRANSFORM && r->a == PL_TS_VIEW) in_force = &r->matrix;
+      if (r->kind != PL_REC_DRAW || r->value != pl_tex_id(pTexture[w.slot])) continue;
+      seen++;
+      EXPECT_FLOAT_EQ(r->v[0].x, w.x0);
+      EXPECT_FLOAT_EQ(r->v[1].x, w.x1);
+      EXPECT_FLOAT_EQ(r->v[0].y, w.y0);
+      EXPECT_FLOAT_EQ(r->v[3].y, w.y3);
+      ASSERT_NE(in_force, nullptr);
+      EXPECT_EQ(memcmp(in_force, w.view, sizeof *w.view), 0);
+    }
+    EXPECT_EQ(seen, 1);
+  }
+}
+
 TEST_F(FightCamera, PortraitNumberOutsideTheSpriteTableDrawsNothing) {
   super_owner = 3;
   superarts_flag1 = superarts_flag2 = 1;

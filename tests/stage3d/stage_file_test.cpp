@@ -131,6 +131,10 @@ TEST_F(StageFile, ParseTable) {
       {"short #LOAD fails", "#BMPDEFINE\n#LOAD only_a_name.png\n#BMPDEFINEEND\n", 0, [] {}},
       {"short #EXLOAD fails", "#BMPDEFINE\n#EXLOAD only_a_name.png\n#BMPDEFINEEND\n", 0, [] {}},
       {"comments only", "; nothing\n;\n\n", 1, [] { EXPECT_EQ(enabled_count_static(), 0); }},
+      {"an empty file", "", 1, [] { EXPECT_EQ(enabled_count_static(), 0); }},
+      {"the file ends inside the texture section", "#BMPDEFINE\n", 0, [] {}},
+      {"#BMPDEFINEEND outside a section is ignored", "#BMPDEFINEEND\n#PUT 0 0 0 0\n", 1,
+       [] { EXPECT_EQ(polyobj[0].enable, 1); }},
       {"a template never defined places as an empty enabled set", "#PUT 1047 0 0 0\n", 1,
        [] {
          EXPECT_EQ(polyobj[0].enable, 1);
@@ -230,6 +234,42 @@ TEST_F(StageFile, TextureLinesLoadIntoTheBaseSlots) {
   // Loading again releases the old sheet first (ASan reports a leak otherwise).
   ASSERT_EQ(load(text), 1);
   EXPECT_EQ(polyobj[0].cel[0].tex, pTexture[6]);
+}
+
+// The first word of a texture line alone picks how the image is read: only
+// "#EXLOAD" and "#PURELOAD" take a plain image, every other word a scrambled one.
+TEST_F(StageFile, TheTextureLineWordPicksTheImageKind) {
+  std::vector<uint8_t> px(16 * 16 * 4, 0xFF);
+  const std::string plain = scratch.dir + "/plain.png";
+  ASSERT_EQ(pl_image_write_png_rgba(plain.c_str(), 16, 16, px.data()), 1);
+  FILE* fp = fopen(plain.c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  std::vector<uint8_t> bytes(1 << 16);
+  bytes.resize(fread(bytes.data(), 1, bytes.size(), fp));
+  fclose(fp);
+  pl_image_scramble(bytes.data(), bytes.size());
+  const std::string scrambled =
+      scratch.write("scrambled.png", std::string(bytes.begin(), bytes.end()));
+  struct Case {
+    const char* word;
+    const std::string* file;
+    int32_t result;
+    bool copy_written;
+  } cases[] = {
+      {"#PURELOAD", &plain, 1, false},   {"#PURELOAD", &scrambled, 0, false},
+      {"#EXLOAD", &plain, 1, true},      {"#LOAD", &scrambled, 1, false},
+      {"#LOAD", &plain, 0, false},       {"#TILES", &scrambled, 1, false},
+      {"#TILES", &plain, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.word) + " " + *c.file);
+    s3d::release_slots();
+    unlink((plain + ".zqf").c_str());
+    const std::string line = std::string(c.word) + " " + *c.file + " 2 7 7\n";
+    EXPECT_EQ(load("#BMPDEFINE\n" + line + "#BMPDEFINEEND\n"), c.result);
+    EXPECT_EQ(pTexture[7] != nullptr, c.result == 1);
+    EXPECT_EQ(access((plain + ".zqf").c_str(), F_OK) == 0, c.copy_written);
+  }
 }
 
 TEST(PolygonTables, ClearingAndFreeing) {
