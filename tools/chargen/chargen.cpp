@@ -378,6 +378,22 @@ struct EffectOut {
   uint8_t rgb[768];
 };
 
+// The burst a projectile or beam ends in: three frames of the dust sprites, the
+// last one ending the object.
+static std::string burst_lines() {
+  std::string out;
+  for (int i = 0; i < 7; i++) {
+    Line l;
+    l.sprite = 60 + std::min(2, i / 2);
+    l.status = i == 6 ? "ED" : "NP";
+    l.next = i == 6 ? 0 : 1;
+    l.overlay = 0;
+    if (i == 0) l.apath = 0;
+    out += script_line_text(l) + "\n";
+  }
+  return out;
+}
+
 void make_effects(const CharDesc* chars, EffectOut* e) {
   memset(e->rgb, 0, sizeof e->rgb);
   e->rgb[3] = 24;
@@ -477,15 +493,7 @@ void make_effects(const CharDesc* chars, EffectOut* e) {
       if (i == fly_lines - 1) l.next = -(fly_lines - 1);
       pt += script_line_text(l) + "\n";
     }
-    for (int i = 0; i < 7; i++) {
-      Line l;
-      l.sprite = 60 + std::min(2, i / 2);
-      l.status = i == 6 ? "ED" : "NP";
-      l.next = i == 6 ? 0 : 1;
-      l.overlay = 0;
-      if (i == 0) l.apath = 0;
-      pt += script_line_text(l) + "\n";
-    }
+    pt += burst_lines();
     pt += "#SCRIPTEND\n";
   }
   // Super-art beams: two frames of 64 x 48 (4 x 3 cells) from cell row 18; five
@@ -528,15 +536,7 @@ void make_effects(const CharDesc* chars, EffectOut* e) {
       if (k == per - 1) l.next = -(per - 1);
       pt += script_line_text(l) + "\n";
     }
-    for (int i = 0; i < 7; i++) {
-      Line l;
-      l.sprite = 60 + std::min(2, i / 2);
-      l.status = i == 6 ? "ED" : "NP";
-      l.next = i == 6 ? 0 : 1;
-      l.overlay = 0;
-      if (i == 0) l.apath = 0;
-      pt += script_line_text(l) + "\n";
-    }
+    pt += burst_lines();
     pt += "#SCRIPTEND\n";
   }
   // Dust / burst: three frames of 48 x 32 from cell row 15.
