@@ -104,14 +104,17 @@ TEST_F(AudioVoiceList, MissingListAndParentRetry) {
 }
 
 TEST_F(AudioVoiceList, ShorterSecondListKeepsWhatItDoesNotName) {
-  write_file("first.txt", "#VOICEDEF\n#VOICEOFF\n0 a.wav\n#VOICEON\n1 a.wav\n2 a.wav\n#VOICEALLEND\n");
-  write_file("second.txt", "#VOICEDEF\n1 b.wav\n#VOICEALLEND\n");
+  write_file("first.txt",
+             "#VOICEDEF\n#VOICEOFF\n0 a.wav\n#VOICEON\n1 a.wav\n2 a.wav\n3 a.wav\n#VOICEALLEND\n");
+  // A number named again with a file that does not load loses its old voice.
+  write_file("second.txt", "#VOICEDEF\n1 b.wav\n3 none.wav\n#VOICEALLEND\n");
   ASSERT_EQ(loadvoicecfg("first.txt", p2voice), 0);
   pl_sound* kept = p2voice[2].buffer;
   voiceplay(p2voice, 1);
   ASSERT_EQ(loadvoicecfg("second.txt", p2voice), 0);
   EXPECT_EQ(p2voice[2].buffer, kept);
   EXPECT_EQ(pl_sound_frames(p2voice[1].buffer), B);
+  EXPECT_EQ(loaded(p2voice), (std::set<int>{0, 1, 2}));
   EXPECT_EQ(muted(p2voice), std::set<int>{0});
   // The replaced voice was the one started last: it no longer counts as playing.
   EXPECT_EQ(isvoiceplay(), 0);

@@ -21,21 +21,33 @@ std::string paletted_png(const ScratchDir& dir, const char* name, int entries) {
 }
 
 TEST(Scramble, IsItsOwnInverseAndTouchesOnlyItsBytes) {
-  std::vector<uint8_t> buf(300);
-  for (size_t i = 0; i < buf.size(); i++) buf[i] = (uint8_t)(i * 37 + 11);
-  memcpy(&buf[120], "IDAT", 4);
-  std::vector<uint8_t> orig = buf;
-  pl_image_scramble(buf.data(), buf.size());
-  for (size_t i = 0; i < buf.size(); i++) {
-    bool scrambled = i < 3 || (i >= 124 && i < 124 + PL_SCRAMBLE_SPAN);
-    if (!scrambled) {
-      EXPECT_EQ(buf[i], orig[i]) << i;
+  // Where the data tag sits decides which bytes after the first three change: the
+  // 39 right after a tag found at 0..199, none for a later tag (a PNG with a full
+  // palette ahead of its data) or without one.
+  const struct { long tag; bool found; } cases[] = {
+      {120, true}, {199, true}, {200, false}, {-1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    std::vector<uint8_t> buf(300);
+    for (size_t i = 0; i < buf.size(); i++) buf[i] = (uint8_t)(i * 37 + 11);
+    if (c.tag >= 0) memcpy(&buf[c.tag], "IDAT", 4);
+    std::vector<uint8_t> orig = buf;
+    pl_image_scramble(buf.data(), buf.size());
+    const size_t from = (size_t)c.tag + 4;
+    for (size_t i = 3; i < buf.size(); i++) {
+      bool in_span = c.found && i >= from && i < from + PL_SCRAMBLE_SPAN;
+      if (!in_span) {
+        EXPECT_EQ(buf[i], orig[i]) << i;
+      }
     }
+    EXPECT_NE(memcmp(buf.data(), orig.data(), 3), 0);
+    if (c.found) {
+      EXPECT_NE(memcmp(&buf[from], &orig[from], PL_SCRAMBLE_SPAN), 0);
+    }
+    pl_image_scramble(buf.data(), buf.size());
+    EXPECT_EQ(buf, orig);
   }
-  EXPECT_NE(memcmp(buf.data(), orig.data(), 3), 0);
-  EXPECT_NE(memcmp(&buf[124], &orig[124], PL_SCRAMBLE_SPAN), 0);
-  pl_image_scramble(buf.data(), buf.size());
-  EXPECT_EQ(buf, orig);
 }
 
 TEST(Scramble, TagSearchEndsAtOffset199AndAtTheBuffersEnd) {

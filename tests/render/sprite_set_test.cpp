@@ -35,6 +35,11 @@ class SpriteSet : public ::testing::Test {
     dir.write("short.pal", std::string((const char*)pal, 771));
     pal[771] ^= 1;
     dir.write("badcrc.pal", std::string((const char*)pal, sizeof pal));
+    // The start of another palette: read in part over a palette in force, it
+    // would break that one's CRC.
+    rgb[7 * 3 + 2] = 50;
+    pl_image_make_plte(rgb, pal);
+    dir.write("othershort.pal", std::string((const char*)pal, 771));
   }
   void TearDown() override {
     freesprite(table, SPRITE_TABLE_SIZE);
@@ -112,12 +117,31 @@ TEST_F(SpriteSet, LineFormsAndTheirResults) {
       {"end of file before the end word", H + "#SPRITE 0 1\n{P}\n", -1, nullptr},
       {"#PALETTE before #BMPDEFINE", "#PALETTE {PAL}good.pal\n" + H + "#SPRITEALLEND\n", 0,
        nullptr},
-      {"#PALETTE among the load lines",
-       "#BMPDEFINE\n#PALETTE {PAL}good.pal\n#PURELOAD {IMG} 0\n#BMPDEFINEEND\n#SPRITEALLEND\n", 0,
-       nullptr},
+      // A palette with a wrong CRC fails the sheet it is put into: it shows which
+      // palette is in force at a load.
+      {"a palette read among the load lines is in force",
+       "#BMPDEFINE\n#PALETTE {PAL}badcrc.pal\n#PURELOAD {PAL}pal.png 0\n#BMPDEFINEEND\n"
+       "#SPRITEALLEND\n",
+       -1, nullptr},
+      {"a later #PALETTE replaces the one in force",
+       "#PALETTE {PAL}badcrc.pal\n#BMPDEFINE\n#PALETTE {PAL}good.pal\n#PURELOAD {PAL}pal.png 0\n"
+       "#BMPDEFINEEND\n#SPRITEALLEND\n",
+       0, nullptr},
+      {"a palette applies to later loads only",
+       "#BMPDEFINE\n#PURELOAD {PAL}pal.png 0\n#PALETTE {PAL}badcrc.pal\n#BMPDEFINEEND\n"
+       "#SPRITEALLEND\n",
+       0, nullptr},
+      {"a missing palette file keeps the one in force",
+       "#PALETTE {PAL}badcrc.pal\n#PALETTE {PAL}none.pal\n#BMPDEFINE\n#PURELOAD {PAL}pal.png 0\n"
+       "#BMPDEFINEEND\n#SPRITEALLEND\n",
+       -1, nullptr},
+      {"a short palette file keeps the one in force",
+       "#PALETTE {PAL}good.pal\n#PALETTE {PAL}othershort.pal\n#BMPDEFINE\n#PURELOAD {PAL}pal.png 0\n"
+       "#BMPDEFINEEND\n#SPRITEALLEND\n",
+       0, nullptr},
       {"#PALETTE after #BMPDEFINEEND", H + "#PALETTE {PAL}good.pal\n#SPRITEALLEND\n", -1,
        nullptr},
-      {"a palette in force swaps the sheet's colours",
+      {"a good palette in force loads the paletted sheet",
        "#PALETTE {PAL}good.pal\n#BMPDEFINE\n#PURELOAD {PAL}pal.png 0\n#BMPDEFINEEND\n"
        "#SPRITEALLEND\n",
        0, nullptr},
