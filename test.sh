@@ -21,12 +21,12 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_BENCH=OF
   -DTV_DATA_TREE="$root/build/data" > /dev/null
 cmake --build build-asan -j"$jobs" > build-asan/build.log 2>&1 || { grep -E -A5 'error' build-asan/build.log | head -80; exit 1; }
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+# Thread-local areas are not scanned as roots: the GL driver leaves a stale
+# dynamic-TLS entry behind that makes the scan itself crash. That can only add
+# reports (pointers held in TLS alone), never hide one.
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0:use_tls=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# LeakSanitizer's end-of-process scan can itself crash while the software GL
-# driver's threads wind down (a "Tracer caught signal" after the test passed):
-# a test that fails is run once more, so only a repeatable failure counts.
-(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600 --repeat until-pass:2)
+(cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 if compgen -G "tests/fuzz/fuzz_*.cpp" > /dev/null; then
   echo "== fuzzers"
