@@ -92,7 +92,6 @@ int pl_joy_read(pl_joy* joy, pl_joystate* st) {
 
 namespace {
 enum { MAX_VIRTUAL = 4 };
-int g_virtual[MAX_VIRTUAL];
 int g_virtual_count;
 SDL_Joystick* g_virtual_handle[MAX_VIRTUAL];
 
@@ -111,7 +110,6 @@ int pl_joy_test_attach(int axes, int buttons) {
   if (!pl_joy_subsystem_init() || g_virtual_count >= MAX_VIRTUAL) return -1;
   int dev = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, 0);
   if (dev < 0) return -1;
-  g_virtual[g_virtual_count] = dev;
   // Values are set through an opened handle of our own.
   g_virtual_handle[g_virtual_count] = SDL_JoystickOpen(virtual_device(g_virtual_count));
   g_virtual_count++;
