@@ -20,14 +20,5 @@ add_custom_command(OUTPUT ${_cg_outputs}
   BYPRODUCTS ${CMAKE_BINARY_DIR}/shots/chars.png
   COMMENT "Making the fighters and effects"
   VERBATIM)
-list(APPEND TV_DATA_OUTPUTS ${_cg_outputs})
+tv_data_part(chars ${_cg_outputs})
 
-# The fighters alone, so their check need not wait for the rest of the tree.
-add_custom_target(data_chars DEPENDS ${_cg_outputs})
-function(tv_chars_order)
-  add_dependencies(data data_chars)
-  if(TARGET test_data_chars)
-    add_dependencies(test_data_chars data_chars)
-  endif()
-endfunction()
-cmake_language(DEFER CALL tv_chars_order)

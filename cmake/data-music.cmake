@@ -12,18 +12,8 @@ foreach(_t ${_mc_tunes})
     VERBATIM)
   list(APPEND _mc_outputs ${TV_DATA}/music/${_t}.mid)
 endforeach()
-list(APPEND TV_DATA_OUTPUTS ${_mc_outputs})
+tv_data_part(music ${_mc_outputs})
 
-# The tunes alone, so the music check neither waits for nor breaks on the rest
-# of the tree.
-add_custom_target(data_music DEPENDS ${_mc_outputs})
-function(tv_music_order)
-  add_dependencies(data data_music)
-  if(TARGET test_data_music)
-    add_dependencies(test_data_music data_music)
-  endif()
-endfunction()
-cmake_language(DEFER CALL tv_music_order)
 
 # Listening copies, by hand only: build/music-preview/<tune>.wav through the
 # game's own player (needs the General MIDI SoundFont).
@@ -38,3 +28,4 @@ foreach(_t ${_mc_tunes})
   list(APPEND _mc_previews ${CMAKE_BINARY_DIR}/music-preview/${_t}.wav)
 endforeach()
 add_custom_target(music_preview DEPENDS ${_mc_previews})
+add_dependencies(music_preview data_music)

@@ -9,4 +9,4 @@ add_custom_command(OUTPUT ${TV_RENDER_SYSTEM}/font.png
   COMMENT "Rendering the bitmap font sheet"
   VERBATIM)
 
-list(APPEND TV_DATA_OUTPUTS ${TV_RENDER_SYSTEM}/font.png)
+tv_data_part(font ${TV_RENDER_SYSTEM}/font.png)

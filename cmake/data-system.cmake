@@ -22,15 +22,5 @@ add_custom_command(OUTPUT ${_sa_outputs}
   DEPENDS sysart scramble_image ${_sa_table}
   COMMENT "Drawing the system and select sprites"
   VERBATIM)
-list(APPEND TV_DATA_OUTPUTS ${_sa_outputs})
+tv_data_part(system ${_sa_outputs})
 
-# A target of the system art alone, so its check does not wait for the rest of
-# the tree; "data" builds it first, so the command runs once.
-add_custom_target(data_system DEPENDS ${_sa_outputs})
-function(tv_system_art_order)
-  add_dependencies(data data_system)
-  if(TARGET test_data_system)
-    add_dependencies(test_data_system data_system)
-  endif()
-endfunction()
-cmake_language(DEFER CALL tv_system_art_order)

@@ -34,15 +34,5 @@ add_custom_command(OUTPUT ${_vg_outputs}
   DEPENDS voicegen ${_vg_src}/system.txt ${_vg_src}/characters.txt
   COMMENT "Making the voices"
   VERBATIM)
-list(APPEND TV_DATA_OUTPUTS ${_vg_outputs})
+tv_data_part(voices ${_vg_outputs})
 
-# A target of the voices alone, so the voice check does not wait for (or break
-# on) the rest of the tree; "data" builds it first, so the command runs once.
-add_custom_target(data_voices DEPENDS ${_vg_outputs})
-function(tv_voices_order)
-  add_dependencies(data data_voices)
-  if(TARGET test_data_voices)
-    add_dependencies(test_data_voices data_voices)
-  endif()
-endfunction()
-cmake_language(DEFER CALL tv_voices_order)

@@ -20,10 +20,22 @@ foreach(f ${asset_files})
   list(APPEND TV_DATA_OUTPUTS ${TV_DATA}/${f})
 endforeach()
 
-# Generated files: each cmake/data-*.cmake appends its outputs to TV_DATA_OUTPUTS.
+# Generated files: each cmake/data-*.cmake adds its commands and names their
+# outputs with tv_data_part(<part> <outputs>...). Every part is a target of its
+# own (data_<part>) that "data" builds, so each command has one owner and runs
+# once however the targets are built.
+set(TV_DATA_PARTS "")
+macro(tv_data_part part)
+  add_custom_target(data_${part} DEPENDS ${ARGN})
+  list(APPEND TV_DATA_PARTS data_${part})
+endmacro()
+
 file(GLOB data_parts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/data-*.cmake)
 foreach(p ${data_parts})
   include(${p})
 endforeach()
 
 add_custom_target(data ALL DEPENDS ${TV_DATA_OUTPUTS})
+if(TV_DATA_PARTS)
+  add_dependencies(data ${TV_DATA_PARTS})
+endif()

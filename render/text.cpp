@@ -254,17 +254,9 @@ void printstring(_RECT2D region, const char* str, int32_t r, int32_t g, int32_t 
 
   devstate_saved saved;
   devstate_save(&saved);
-  pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
-  pl_gfx_set_render_state(PL_RS_LIGHTING, 0);
-  pl_gfx_set_render_state(PL_RS_ALPHABLENDENABLE, 1);
-  pl_gfx_set_render_state(PL_RS_SRCBLEND, PL_BLEND_SRCALPHA);
-  pl_gfx_set_render_state(PL_RS_DESTBLEND, PL_BLEND_INVSRCALPHA);
-  pl_gfx_set_render_state(PL_RS_ALPHATESTENABLE, 1);
-  pl_gfx_set_render_state(PL_RS_ALPHAREF, 0);
-  pl_gfx_set_render_state(PL_RS_ALPHAFUNC, PL_CMP_GREATER);
-  pl_gfx_set_texture_stage_state(0, PL_TSS_COLOROP, PL_TOP_MODULATE);
-  pl_gfx_set_texture_stage_state(0, PL_TSS_COLORARG1, PL_TA_TEXTURE);
-  pl_gfx_set_texture_stage_state(0, PL_TSS_COLORARG2, PL_TA_DIFFUSE);
+  // A textured quad like any other, whose glyph coverage (texture alpha) is
+  // scaled by the colour's alpha, sampled without wrapping at its edges.
+  set_quad_states(1);
   pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAOP, PL_TOP_MODULATE);
   pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAARG1, PL_TA_TEXTURE);
   pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAARG2, PL_TA_DIFFUSE);

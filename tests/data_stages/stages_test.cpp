@@ -22,13 +22,8 @@
 #include "stage3d.h"
 #include "stagerec.h"
 
-// The build names the shots folder; a build on another build's tree does not,
-// and then no shots are written.
-#ifdef TV_STAGE_SHOTS_DIR
-const char* const kShots = TV_STAGE_SHOTS_DIR;
-#else
-const char* const kShots = nullptr;
-#endif
+// Pictures of each stage for a person to look at, in the build's shots folder.
+const char* const kShots = TV_SHOTS_DIR "/stages";
 
 namespace {
 
@@ -266,11 +261,9 @@ class DataStagesOnScreen : public DataStages {
 };
 
 TEST_F(DataStagesOnScreen, NoGapFromCameraZeroTo320) {
-  const std::string shots = kShots ? kShots : "";
-  if (kShots) {
-    mkdir(shots.substr(0, shots.rfind('/')).c_str(), 0755);
-    mkdir(shots.c_str(), 0755);
-  }
+  const std::string shots = kShots;
+  mkdir(shots.substr(0, shots.rfind('/')).c_str(), 0755);
+  mkdir(shots.c_str(), 0755);
   for (int n = 1; n <= STAGES; n++) {
     SCOPED_TRACE(map_file(n));
     reset_tables();
@@ -291,7 +284,7 @@ TEST_F(DataStagesOnScreen, NoGapFromCameraZeroTo320) {
         }
         EXPECT_EQ(holes, 0) << "camera " << cam << " shake " << shake << ", first at x " << first % W
                             << " y " << first / W;
-        if (kShots && shake == 0 && (cam == 0 || cam == 160 || cam == 320)) {
+        if (shake == 0 && (cam == 0 || cam == 160 || cam == 320)) {
           // Stand-ins where the fighters start a round (x 360 and 640).
           pl_gfx_begin_scene();
           putsprite(&standin, 360 - cam, 440, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT, NULL);

@@ -216,14 +216,11 @@ class SystemShots : public SystemArt {
   void SetUp() override {
     SystemArt::SetUp();
     if (!g_gl) GTEST_SKIP() << "no GL here";
-    pl_matrix_translation(&w_, -1.0f, -1.0f, 0.0f);
-    pl_vec3 eye = {0, 0, 2}, at = {0, 0, -2}, up = {0, -1, 0};
-    pl_matrix_look_at_lh(&v_, &eye, &at, &up);
-    pl_matrix_perspective_fov_lh(&p_, 1.0471967f, 1.0f, 0.01f, 10.0f);
-    pl_gfx_set_transform(PL_TS_WORLD, &w_);
-    pl_gfx_set_transform(PL_TS_VIEW, &v_);
-    pl_gfx_set_transform(PL_TS_PROJECTION, &p_);
-    dir_ = std::string(TV_DATA_DIR) + "/../shots";
+    app_set_matrices();  // the game's own transforms
+    w_ = world;
+    v_ = view;
+    p_ = proj;
+    dir_ = TV_SHOTS_DIR;
     mkdir(dir_.c_str(), 0755);
     dir_ += "/system";
     mkdir(dir_.c_str(), 0755);

@@ -1,4 +1,5 @@
 // What sprites and text look like on real GL (the offscreen video driver).
+#include "app.h"
 #include "pl_codepage.h"
 #include "pl_math.h"
 #include "pl_window.h"
@@ -23,13 +24,10 @@ class Pixels : public ::testing::Test {
   }
   void SetUp() override {
     if (!gl_device()) GTEST_SKIP() << "no GL here";
-    pl_matrix_translation(&w, -1.0f, -1.0f, 0.0f);
-    pl_vec3 eye = {0, 0, 2}, at = {0, 0, -2}, up = {0, -1, 0};
-    pl_matrix_look_at_lh(&v, &eye, &at, &up);
-    pl_matrix_perspective_fov_lh(&p, 1.0471967f, 1.0f, 0.01f, 10.0f);
-    pl_gfx_set_transform(PL_TS_WORLD, &w);
-    pl_gfx_set_transform(PL_TS_VIEW, &v);
-    pl_gfx_set_transform(PL_TS_PROJECTION, &p);
+    app_set_matrices();  // the game's own transforms
+    w = world;
+    v = view;
+    p = proj;
     InitTexture();
   }
   void TearDown() override { release_slots(); }
