@@ -16,3 +16,20 @@ void IME_close(void);
 intptr_t IME_compo(intptr_t lparam);
 void ime_delete_string(void);
 void ime_ring_send(int32_t flag);
+
+// The select cursor message (type 2): 20 bytes, little-endian.
+typedef struct _psel_sender {
+  uint8_t type;
+  uint8_t pad[3];
+  int32_t reserved;
+  int32_t cursor;
+  int32_t player;
+  int32_t key;
+} _psel_sender;
+
+int32_t close_session(void);
+int32_t net_pselsend(_psel_sender* psel_header, int32_t size, int32_t sw);
+int32_t send_player_info(int32_t sw);
+int32_t send_init_hp(int32_t sw);
+int32_t send_defeat(int32_t sw);
+bool chat_draw(void);

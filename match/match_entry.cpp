@@ -29,3 +29,9 @@ void capture_pos(_CAPTURETYPE* ring, int32_t* index, _OBJECT* obj) {
   (void)index;
   (void)obj;
 }
+
+bool loadcharset(int32_t chara, int32_t side) {
+  (void)chara;
+  (void)side;
+  return false;
+}

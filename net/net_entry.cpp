@@ -35,3 +35,13 @@ intptr_t IME_compo(intptr_t lparam) {
 }
 void ime_delete_string(void) {}
 void ime_ring_send(int32_t flag) { (void)flag; }
+
+int32_t close_session(void) { return 1; }
+int32_t net_pselsend(_psel_sender* psel_header, int32_t size, int32_t sw) {
+  (void)psel_header; (void)size; (void)sw;
+  return 1;
+}
+int32_t send_player_info(int32_t sw) { (void)sw; return 1; }
+int32_t send_init_hp(int32_t sw) { (void)sw; return 1; }
+int32_t send_defeat(int32_t sw) { (void)sw; return 1; }
+bool chat_draw(void) { return true; }

@@ -35,3 +35,8 @@ int32_t gameover(int32_t key1, int32_t key2, _STAGETYPE* stg) {
   (void)key1; (void)key2; (void)stg;
   return blank_frame() ? 1 : 0;
 }
+
+bool init_storymode(int32_t character) {
+  (void)character;
+  return true;
+}
