@@ -96,8 +96,8 @@ static void side_portrait(int32_t* w, int32_t cur, int32_t dec, int32_t flash,
   putsprite(&pselsprite[w[cur] & 31], x, 400, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT,
             nullptr);
   if (w[dec] == 1) {
-    if (*flash_color <= 0x33000000u) *flash_color = 0;
-    else *flash_color -= 0x33000000u;
+    uint32_t c = *flash_color >= 0x33000000u ? *flash_color - 0x33000000u : 0;
+    *flash_color = c <= 0x33000000u ? 0 : c;
     w[flash] += 5;
     if (w[flash] > 300) {
       w[dec] = 2;
