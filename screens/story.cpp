@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "match.h"
+#include "scenario.h"
 #include "screens.h"
 
 #define SCENE(name, n) {STORY_SCENE, "scenario\\" name "-1-" #n ".txt", 0}
@@ -32,15 +33,6 @@ int32_t storyindex;
 int32_t storyrunmode;
 int32_t runstate;
 int32_t storystatus;
-
-// The scene player's result for the tick (2 = the scene has ended).
-static int32_t play_scene(const char* file, int32_t key1, int32_t key2, _STAGETYPE* stg) {
-  (void)file;
-  (void)key1;
-  (void)key2;
-  (void)stg;
-  return 2;
-}
 
 bool init_storymode(int32_t character) {
   (void)character;  // the story driver is handed the character on every tick
@@ -78,7 +70,7 @@ bool story_mode(int32_t character, int32_t key1, int32_t key2, _STAGETYPE* stg) 
   runstate = e->kind == STORY_FIGHT ? STORY_FIGHT : STORY_SCENE;
 
   if (runstate == STORY_SCENE) {
-    if (play_scene(e->filename, key1, key2, stg) == 2) {
+    if (vstage_drive(e->filename, key1, key2, stg, &storystatus) == VSTAGE_ENDED) {
       storyindex++;
       storystatus = 0;
     }
