@@ -154,6 +154,32 @@ TEST_F(Select, BothCursorsOnOneSlotShowTheSharedMarker) {
   EXPECT_EQ(stage.p2_chara, 0);
 }
 
+TEST_F(Select, TheBannerTrailKeepsToItsTenSlots) {
+  // The trail count climbs back past ten after the trail is complete; the
+  // banner's y must not land in the word after the ten slots.
+  for (int t = 1; t <= 101; t++) {
+    tick(0);
+    ASSERT_TRUE(stage.work[30] == 0 || stage.work[30] == 1) << "tick " << t;
+    if (stage.work[0] == 1) {
+      ASSERT_GE(stage.work[4], 48) << "tick " << t;
+    }
+  }
+  EXPECT_EQ(stage.work[30], 1);
+  EXPECT_EQ(stage.work[4], 48);  // the banner rose to its place
+}
+
+TEST_F(Select, ACursorOutsideTheGridFromThePeerDrawsNothingOfIt) {
+  open();
+  stage.work[5] = 200;  // as a select message could leave it
+  stage.work[7] = -3;
+  record();
+  tick(0, 0);
+  EXPECT_TRUE(drawn_of('s', 58).empty());
+  EXPECT_TRUE(drawn_of('s', 59).empty());
+  EXPECT_TRUE(drawn().size() > 10u);  // the grid itself still shows
+  EXPECT_TRUE(presented());
+}
+
 TEST_F(Select, ChatHoldsBothSides) {
   open();
   chatsw = 1;
