@@ -103,6 +103,7 @@ TEST_F(Select, CursorsWrapAtFiveInTheStoryAndSevenOtherwise) {
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.game_type) + " side " + std::to_string(c.side) +
                  " from " + std::to_string(c.from));
+    TearDown();  // each case on a fresh screen
     SetUp();
     stage.game_type = c.game_type;
     open();
@@ -110,7 +111,6 @@ TEST_F(Select, CursorsWrapAtFiveInTheStoryAndSevenOtherwise) {
     if (c.side == 1) tick(c.key, 0);
     else tick(0, c.key);
     EXPECT_EQ(stage.work[c.side == 1 ? 5 : 7], c.to);
-    TearDown();
   }
 }
 
