@@ -355,6 +355,7 @@ TEST_F(Lab, ComboCountsHitsOnADefenderInDamage) {
 void throw_script(_SCRIPT** table, int32_t release_level, int32_t end_damage = 0) {
   std::vector<_SCRIPT> t = {line(), line(), line(), line(), line()};
   for (int k = 0; k < 4; k++) t[k].next = 2;
+  for (auto& f : t) f.cancel_level = 20;  // no auto-facing while it runs
   t[1].attack = (int32_t)ATTACK_NS;
   t[2].damage = 10;
   t[4].attack = (int32_t)ATTACK_NE;
@@ -384,6 +385,32 @@ TEST_F(Lab, ThrowDamageFrameHitsOnEntryAndAgainOnTheNextTickWithoutGauge) {
   EXPECT_EQ(p2object.hp, 108.0f);
   EXPECT_EQ(p2object.script_no, lab::SC_RELEASE);
   EXPECT_EQ(p2object.dir, -1) << "faces the thrower on its left";
+}
+
+TEST_F(Lab, ThrowFrameWithAStrikeCodeMakesASparkAtTheVictimsBody) {
+  throw_script(p1script, 3);
+  p1script[lab::SC_THROW][4].attack = p1script[lab::SC_THROW][5].attack =
+      (int32_t)(ATTACK_ST | ATTACK_FZ);
+  place(&p1object, p1script, lab::SC_THROW, 400, 1);
+  p2object.hit_effect = 0x77;
+  mh_tick(0, 0);
+  mh_tick(0, 0);  // the damage frame: kind 0
+  EXPECT_EQ(p2object.hp, 118.0f);
+  EXPECT_EQ(lab::sparks(), std::vector<int32_t>{5});
+  EXPECT_EQ(p2object.hit_effect, 0x8000);
+  EXPECT_TRUE(lab::system_voices().empty()) << "only sparks 2 and 12 sound";
+  mh_tick(0, 0);  // taken over from a frame with more than NP: kind 0, a spark again
+  EXPECT_EQ(p2object.hp, 108.0f);
+  EXPECT_EQ(lab::sparks().size(), 2u);
+}
+
+TEST_F(Lab, ThrowReleaseTurnsTheVictimToTheThrowersSideNotAgainstItsFacing) {
+  throw_script(p1script, 3);
+  place(&p1object, p1script, lab::SC_THROW, 500, 1);  // crossed up: faces away
+  place(&p2object, p2script, lab::SC_IDLE, 450, 1);
+  for (int i = 0; i < 4; i++) mh_tick(0, 0);
+  ASSERT_EQ(p2object.script_no, lab::SC_RELEASE);
+  EXPECT_EQ(p2object.dir, 1);
 }
 
 TEST_F(Lab, SideTwoThrowReleasesSideOneFacingItWithItsOwnReactionFrame) {
