@@ -11,9 +11,6 @@
 #include "stage3d.h"
 #include "stagerec.h"
 
-// Written by the match tick: the side whose attack step ran last.
-int32_t drawprio_fight;
-
 namespace {
 
 const uint32_t kWhite = 0xFFFFFFFFu;

@@ -1,5 +1,6 @@
-// Entry points of the versus match. The match logic lands here; the fight frame,
-// the round flow and the afterimages live in their own files.
+// State of the versus match shared by its files and the fight camera. The tick,
+// hits, throws and file sets, the fight frame, the head-up display, the round
+// flow and the afterimages each live in their own file.
 #include "match.h"
 
 #include "app.h"
@@ -8,14 +9,3 @@
 // The super-art state the match tick sets and the fight camera advances.
 int32_t super_owner;
 int32_t superarts_flag1, superarts_flag2;
-
-void fight_versus_main(int32_t key1, int32_t key2) {
-  (void)key1;
-  (void)key2;
-}
-
-bool loadcharset(int32_t chara, int32_t side) {
-  (void)chara;
-  (void)side;
-  return false;
-}
