@@ -10,3 +10,12 @@ void capture_pos(_CAPTURETYPE* ring, int32_t* index, _OBJECT* obj);
 
 // Loads one side's whole file set for character chara (0 to 7); true when it all loaded.
 bool loadcharset(int32_t chara, int32_t side);
+
+// Which fighter the fight frame draws in front: 1 = side 1, any other value =
+// side 2. Written only by the match tick.
+extern int32_t drawprio_fight;
+
+// Keeps one side's gauge between 0 and its maximum and starts MAX mode when it
+// first reaches the maximum (side 1 selects the side-1 fields, any other value
+// side 2's).
+void gauge_check(_STAGETYPE* stg, _OBJECT* obj, int32_t side);

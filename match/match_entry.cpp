@@ -9,11 +9,6 @@
 int32_t super_owner;
 int32_t superarts_flag1, superarts_flag2;
 
-void fight_versus_main(int32_t key1, int32_t key2) {
-  (void)key1;
-  (void)key2;
-}
-
 int32_t fight_draw(_STAGETYPE* stg, float hp1, float hp2) {
   (void)stg;
   (void)hp1;
@@ -28,10 +23,4 @@ void capture_pos(_CAPTURETYPE* ring, int32_t* index, _OBJECT* obj) {
   (void)ring;
   (void)index;
   (void)obj;
-}
-
-bool loadcharset(int32_t chara, int32_t side) {
-  (void)chara;
-  (void)side;
-  return false;
 }
