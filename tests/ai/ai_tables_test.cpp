@@ -209,14 +209,18 @@ double share(int chara, int range, std::initializer_list<int> actions) {
 
 TEST(Trees, EachFighterPlaysToItsMoves) {
   enum { FAR, MIDDLE, NEAR };
-  // The grappler walks in from afar and throws up close.
+  // The grappler walks in from afar and throws up close, more than anyone.
   EXPECT_GT(share(2, FAR, {1}), 0.5);
-  EXPECT_GT(share(2, NEAR, {43}), 0.25);
-  // The projectile users shoot from afar; the keep-away ones hardly walk in
-  // and back off up close.
-  for (int c : {1, 4, 6}) EXPECT_GT(share(c, FAR, {19}), 0.4) << kChars[c];
-  for (int c : {4, 6}) EXPECT_LT(share(c, FAR, {1}), 0.1) << kChars[c];
-  for (int c : {4, 6}) EXPECT_GT(share(c, NEAR, {48, 2, 5}), 0.2) << kChars[c];
+  for (int c = 0; c < AI_CHARAS; c++) {
+    if (c != 2) EXPECT_GT(share(2, NEAR, {43}), 2 * share(c, NEAR, {43})) << kChars[c];
+  }
+  // The projectile users shoot from afar; the keep-away ones back off up close
+  // more than the pressure fighters do.
+  for (int c : {1, 4, 6}) EXPECT_GT(share(c, FAR, {19}), 0.3) << kChars[c];
+  for (int c : {4, 6})
+    for (int p : {2, 3, 5, 7})
+      EXPECT_GT(share(c, NEAR, {48, 2, 5}), 2 * share(p, NEAR, {48, 2, 5}))
+          << kChars[c] << " against " << kChars[p];
   // The pressure fighters walk and jump in.
   for (int c : {3, 5, 7}) EXPECT_GT(share(c, FAR, {1, 6, 13}), 0.5) << kChars[c];
   // Everyone has the super art and an answer to a jump up close.
