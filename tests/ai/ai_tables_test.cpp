@@ -212,7 +212,8 @@ TEST(Trees, EachFighterPlaysToItsMoves) {
   // The grappler walks in from afar and throws up close, more than anyone.
   EXPECT_GT(share(2, FAR, {1}), 0.5);
   for (int c = 0; c < AI_CHARAS; c++) {
-    if (c != 2) EXPECT_GT(share(2, NEAR, {43}), 2 * share(c, NEAR, {43})) << kChars[c];
+    if (c == 2) continue;
+    EXPECT_GT(share(2, NEAR, {43}), 2 * share(c, NEAR, {43})) << kChars[c];
   }
   // The projectile users shoot from afar; the keep-away ones back off up close
   // more than the pressure fighters do.
