@@ -64,6 +64,25 @@ bool enemy_projectile_near(const _OBJECT& self, int32_t owner) {
   return false;
 }
 
+TEST(CpuMatch, RoundIntroClearsBothSidesPatternsAndTheFightAsksThem) {
+  ASSERT_TRUE(mh_boot(MH_DATA_DIR));
+  ASSERT_TRUE(mh_start_versus(2, 5, 2, 2));  // voz against vuru
+  voz_aistatus1.active = 1;
+  vuru_aistatus2.active = 1;
+  vuru_aistatus1.active = 1;  // not playing: left alone
+  mh_tick(0, 0);
+  EXPECT_EQ(runmode.mode, RUN_ROUND_INTRO);
+  EXPECT_EQ(voz_aistatus1.active, 0);
+  EXPECT_EQ(vuru_aistatus2.active, 0);
+  EXPECT_EQ(vuru_aistatus1.active, 1);
+  vuru_aistatus1.active = 0;
+  ASSERT_GE(mh_run_until_mode(RUN_FIGHT, 400), 0);
+  mh_tick(0, 0);
+  EXPECT_EQ(voz_aistatus1.active, 1);  // a pattern was chosen on the first fight tick
+  EXPECT_EQ(vuru_aistatus2.active, 1);
+  EXPECT_EQ(voz_aistatus1.range_table, voz_AI_data.far);  // 280 apart at the start
+}
+
 TEST(CpuMatch, EveryPairingPlaysToItsEnd) {
   ASSERT_TRUE(mh_boot(MH_DATA_DIR));
   set_rand(20261219);
