@@ -179,7 +179,8 @@ static const _AISTEPS vidu_steps[] = {
     {"vidu_near_ptn3_4", vidu_near_ptn3_4, 3},
 };
 
-// ---- zore: the long-limbed kicker: keeps the fast wave going from afar, long kicks and the overhead in the middle, anti-airs a jumper
+// ---- zore: the long-limbed kicker: keeps the fast wave going from afar, long kicks and
+//    the overhead in the middle, anti-airs a jumper
 
 static const _AIBODY zore_far_ptn1_1[5] = {
     {19, 20, 0, 0, 0}, {0, 10, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 15, 0, 0, 0},
@@ -524,7 +525,8 @@ static const _AISTEPS voz_steps[] = {
     {"voz_near_ptn3_3", voz_near_ptn3_3, 3},
 };
 
-// ---- daderu: the brawler: a fireball to open, then walks in and presses with heavy hands, slides and throws
+// ---- daderu: the brawler: a fireball to open, then walks in and presses with heavy
+//    hands, slides and throws
 
 static const _AIBODY daderu_far_ptn1_1[4] = {
     {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}
@@ -695,7 +697,8 @@ static const _AISTEPS daderu_steps[] = {
     {"daderu_near_ptn3_2", daderu_near_ptn3_2, 5},
 };
 
-// ---- deroz: the stalker: creeps in behind the slow poison cloud, backs off and dashes away when pressed
+// ---- deroz: the stalker: creeps in behind the slow poison cloud, backs off and dashes
+//    away when pressed
 
 static const _AIBODY deroz_far_ptn1_1[4] = {
     {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 20, 0, 0, 0}
@@ -870,7 +873,8 @@ static const _AISTEPS deroz_steps[] = {
     {"deroz_near_ptn3_3", deroz_near_ptn3_3, 4},
 };
 
-// ---- vuru: the quick rushdown: runs and jumps in from afar, long strings of light hits close, short waits (-1) between them
+// ---- vuru: the quick rushdown: runs and jumps in from afar, long strings of light hits
+//    close, short waits (-1) between them
 
 static const _AIBODY vuru_far_ptn1_1[6] = {
     {1, 30, 0, 0, 0}, {6, 20, 0, 0, 0}, {13, 14, 0, 0, 0}, {1, 20, 0, 0, 0},
@@ -1057,7 +1061,8 @@ static const _AISTEPS vuru_steps[] = {
     {"vuru_near_ptn3_2", vuru_near_ptn3_2, 6},
 };
 
-// ---- ridiz: the disciplined zoner: bolts from every range, backs off and dashes away, reversal against a jump
+// ---- ridiz: the disciplined zoner: bolts from every range, backs off and dashes away,
+//    reversal against a jump
 
 static const _AIBODY ridiz_far_ptn1_1[5] = {
     {19, 20, 0, 0, 0}, {1, 20, 0, 0, 0}, {19, 20, 0, 0, 0}, {0, 14, 0, 0, 0},
@@ -1230,7 +1235,8 @@ static const _AISTEPS ridiz_steps[] = {
     {"ridiz_near_ptn3_2", ridiz_near_ptn3_2, 4},
 };
 
-// ---- raze: the burning pressure fighter: walks in behind the flame rush, heavy hits, the overhead and the throw up close
+// ---- raze: the burning pressure fighter: walks in behind the flame rush, heavy hits, the
+//    overhead and the throw up close
 
 static const _AIBODY raze_far_ptn1_1[4] = {
     {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}
@@ -1401,12 +1407,17 @@ static const _AISTEPS raze_steps[] = {
 
 const _AISTEPS* ai_step_arrays(int32_t chara, int32_t* n) {
   static const _AISTEPS* const tables[AI_CHARAS] = {
-      vidu_steps, zore_steps, voz_steps, daderu_steps, deroz_steps, vuru_steps, ridiz_steps, raze_steps};
+      vidu_steps, zore_steps, voz_steps, daderu_steps,
+      deroz_steps, vuru_steps, ridiz_steps, raze_steps};
   static const int32_t counts[AI_CHARAS] = {
-      (int32_t)(sizeof vidu_steps / sizeof vidu_steps[0]), (int32_t)(sizeof zore_steps / sizeof zore_steps[0]),
-      (int32_t)(sizeof voz_steps / sizeof voz_steps[0]), (int32_t)(sizeof daderu_steps / sizeof daderu_steps[0]),
-      (int32_t)(sizeof deroz_steps / sizeof deroz_steps[0]), (int32_t)(sizeof vuru_steps / sizeof vuru_steps[0]),
-      (int32_t)(sizeof ridiz_steps / sizeof ridiz_steps[0]), (int32_t)(sizeof raze_steps / sizeof raze_steps[0])};
+      (int32_t)(sizeof vidu_steps / sizeof vidu_steps[0]),
+      (int32_t)(sizeof zore_steps / sizeof zore_steps[0]),
+      (int32_t)(sizeof voz_steps / sizeof voz_steps[0]),
+      (int32_t)(sizeof daderu_steps / sizeof daderu_steps[0]),
+      (int32_t)(sizeof deroz_steps / sizeof deroz_steps[0]),
+      (int32_t)(sizeof vuru_steps / sizeof vuru_steps[0]),
+      (int32_t)(sizeof ridiz_steps / sizeof ridiz_steps[0]),
+      (int32_t)(sizeof raze_steps / sizeof raze_steps[0])};
   if (chara < 0 || chara >= AI_CHARAS) {
     *n = 0;
     return nullptr;
