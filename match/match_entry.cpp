@@ -1,5 +1,6 @@
-// Entry points of the versus match. The match logic lands here; the fight frame,
-// the round flow and the afterimages live in their own files.
+// State of the versus match shared by its files and the fight camera. The tick,
+// hits, throws and file sets, the fight frame, the head-up display, the round
+// flow and the afterimages each live in their own file.
 #include "match.h"
 
 #include "app.h"

@@ -19,6 +19,7 @@ TEST(MatchHarness, StartsAVersusMatchAndWalksSideOneForward) {
   mh_skip_intro();
   for (int i = 0; i < 20; i++) mh_tick(0x08, 0);  // forward
   EXPECT_GT(p1object.xpos, 360);
+  mh_shutdown();
 }
 
 }  // namespace

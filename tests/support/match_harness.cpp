@@ -9,6 +9,7 @@
 #include "gamedata.h"
 #include "match.h"
 #include "objects.h"
+#include "pl_audio.h"
 #include "pl_window.h"
 #include "render.h"
 #include "stage3d.h"
@@ -67,6 +68,9 @@ bool mh_boot(const char* data_dir) {
   app_headless = 1;
   app_ended = 0;
   pl_lock_init(&global_cs);
+  // Sound without a device: nothing pulls the mix, so a voice started by a tick
+  // stays playing until the test looks (and the run does not hang on a card).
+  pl_audio_set_manual(44100);
   hwndApp = pl_window_create(szAppName, winclassname, MainWndProc, 640, 480, PL_WINDOW_HEADLESS);
   if (!hwndApp) return load_failed("the window");
   if (!Initinput(nullptr, hwndApp, &DIinput)) return load_failed("the input devices");
@@ -137,6 +141,7 @@ void mh_shutdown(void) {
   pl_window_shutdown();
   tick_handlers = default_tick_handlers;
   pl_set_test_clock(nullptr);
+  pl_audio_set_manual(0);
   app_headless = 0;
   app_ended = 0;
   if (start_dir[0] && chdir(start_dir) != 0) fprintf(stderr, "match harness: cannot go back\n");
@@ -153,6 +158,14 @@ bool mh_start_versus(int32_t c1, int32_t c2, int32_t control1, int32_t control2)
   runmode.return_mode = RUN_TITLE;
   runmode.after_select_mode = RUN_ROUND_INTRO;
   global_pause = 0;
+  // What a finished match's round over has run out by the time a new match
+  // starts (a test may start one in the middle of a KO).
+  stage.slowmo = 0;
+  stage.blink = 0;
+  stage.sa_finish = 0;
+  stage.flash = 0;
+  super_owner = 0;
+  superarts_flag1 = superarts_flag2 = 0;
   bool ok0 = loadspritesrc("effect\\sprite.txt", tobisprite, 512, pTexture, TEXBASE_EFFECT) == 0;
   if (!ok0) load_failed("effect\\sprite.txt");
   bool ok1 = loadcharset(c1, 1);

@@ -20,7 +20,8 @@
 #endif
 
 // Start-up without the message loop: working folder = data_dir, headless window
-// and device, input, sound, music, the system voice list, the bitmap font, the
+// and device, input, sound without a device (its mix is never pulled, so a
+// started voice stays playing), music, the system voice list, the bitmap font, the
 // system sprite set, the shared projectile scripts, the tunnel. True when every
 // file a match needs loaded. Later calls return the first call's result.
 bool mh_boot(const char* data_dir);
