@@ -310,6 +310,11 @@ TEST_F(GamePath, AStoryWithItsScenesALostFightTheContinueAndTheGameOver) {
     scene_ticks++;
   }
   pl_key_set(PL_K_A, 0);
+  // Where the tree holds the story's scenes, the first one showed its pages.
+  if (access("scenario/vuru-1-1.txt", R_OK) == 0) {
+    EXPECT_TRUE(shot_scene) << "the first scene's text was on screen";
+    EXPECT_GT(scene_ticks, 60);
+  }
   ASSERT_EQ(runmode.mode, RUN_ROUND_INTRO);
   EXPECT_EQ(stage.p2_chara, 1);  // vuru meets zore first
   ASSERT_GE(until(RUN_FIGHT, 300), 0);
