@@ -204,7 +204,10 @@ TEST_F(GamePath, TitleSelectAMatchAgainstTheComputerAndBack) {
   // An idle player loses to the computer; the match goes back to the title.
   int n = until(RUN_TITLE, 30000);
   ASSERT_GE(n, 0) << "the match ends";
-  EXPECT_GE(stage.wins2, 0);
+  EXPECT_EQ(stage.wins2, 2);
+  EXPECT_EQ(stage.wins1, 0);
+  ticks(30);
+  EXPECT_EQ(runmode.mode, RUN_TITLE);
 }
 
 TEST_F(GamePath, AMatchBetweenTwoPlayers) {
@@ -238,6 +241,7 @@ TEST_F(GamePath, AMatchBetweenTwoPlayers) {
   pl_key_set(PL_K_H, 0);
   pl_key_set(PL_K_A, 0);
   ASSERT_EQ(runmode.mode, RUN_TITLE) << "the match ends";
+  EXPECT_EQ(stage.wins1, 2);
 }
 
 TEST_F(GamePath, TheKeyConfigurationWithAPad) {
