@@ -222,9 +222,10 @@ TEST_F(StoryData, EverySceneNamesOnlyWhatItLoads) {
 }
 
 // Plays one scene to its end, pressing decide on every other tick; calls
-// `at_wait` whenever the scene waits for a decide with its text shown.
-template <typename F>
-int play(const std::string& name, F at_wait) {
+// `at_wait` whenever the scene waits for a decide with its text shown, and
+// `at_tick` after every running tick.
+template <typename F, typename G>
+int play(const std::string& name, F at_wait, G at_tick) {
   int32_t status = 0;
   memset(&stage, 0, sizeof stage);
   int32_t r = vstage_drive(name.c_str(), 0, 0, &stage, &status);
@@ -242,9 +243,14 @@ int play(const std::string& name, F at_wait) {
     ticks++;
     if (r == VSTAGE_ENDED) break;
     EXPECT_EQ(VSTAGE_RUNNING, r);
+    at_tick(ticks, at);
   }
   EXPECT_EQ(VSTAGE_ENDED, r);
   return waits;
+}
+template <typename F>
+int play(const std::string& name, F at_wait) {
+  return play(name, at_wait, [](int, int32_t) {});
 }
 
 TEST_F(StoryData, EverySceneplaysToItsEndWithItsActorsInView) {
@@ -296,6 +302,32 @@ TEST_F(StoryData, PicturesOfSomeScenes) {
       const std::string p = dir + "/" + kHeroes[s.hero] + "-" + std::to_string(s.scene) + ".png";
       EXPECT_TRUE(pl_gfx_save_png(p.c_str())) << p;
       saved = true;
+    });
+    EXPECT_TRUE(saved);
+  }
+  // Frames between the pages: a walk, a fade, a blow; `after` ticks past the
+  // command that starts it (a script kind of the motion file: 1 walk in, 2 act;
+  // -1: the second actor's fade).
+  const struct { int hero, scene; int32_t command, kind; int after; const char* tag; } moves[] = {
+      {0, 1, VSC_PUT, 1, 30, "walk"}, {1, 6, VSC_UPTPLEVEL, -1, 8, "fade"},
+      {2, 1, VSC_PUT, 2, 12, "act"},
+  };
+  for (const auto& m : moves) {
+    const std::string name = scene_file(m.hero, m.scene);
+    SCOPED_TRACE(name);
+    int from = -1;
+    bool saved = false;
+    play(name, [](int) {}, [&](int tick, int32_t at) {
+      const _VSCRIPTTYPE& c = vsc_scenario[at];
+      const bool match =
+          c.command == m.command && (m.kind < 0 ? c.param[0] == 2 : c.param[1] % 16 == m.kind);
+      if (from < 0 && match) from = tick;
+      if (from >= 0 && tick == from + m.after && !saved) {
+        const std::string p = dir + "/" + kHeroes[m.hero] + "-" + std::to_string(m.scene) + "-" +
+                              m.tag + ".png";
+        EXPECT_TRUE(pl_gfx_save_png(p.c_str())) << p;
+        saved = true;
+      }
     });
     EXPECT_TRUE(saved);
   }
