@@ -127,6 +127,21 @@ TEST_F(Title, OpeningBurstListAndLogo) {
   EXPECT_TRUE(drawn_of('s', 109).size() == 1u);  // burst still on (ticks 1..15)
 }
 
+TEST_F(Title, ADecideHeldOnEntryStartsTheFadeOnTheSetUpTick) {
+  stage.work[2] = 2;  // what the last visit left: the set-up clears it
+  record();
+  tick(0x10);
+  EXPECT_EQ(stage.work[2], 1);
+  EXPECT_EQ(stage.work[3], 221);
+  ASSERT_EQ(drawn_of('s', menufocusno[0]).size(), 1u);
+  EXPECT_EQ(drawn_of('s', menufocusno[0])[0].colour >> 24, 221u);
+  for (int i = 0; i < 5; i++) tick(0x10);
+  EXPECT_EQ(runmode.mode, RUN_TITLE);
+  tick(0x10);
+  EXPECT_EQ(runmode.mode, RUN_SELECT);
+  EXPECT_EQ(runmode.after_select_mode, RUN_STORY);
+}
+
 TEST_F(Title, NothingRunsWhileDrawingIsOff) {
   drawableflag = 0;
   EXPECT_TRUE(title_draw(0x10, 0, &stage));
