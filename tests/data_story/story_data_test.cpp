@@ -334,3 +334,21 @@ TEST_F(StoryData, PicturesOfSomeScenes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoryData, TheSceneTuneLoopsWhileItPlaysAndStopsAtTheEnd) {
+  InitMusic(nullptr);
+  if (!lpPer) GTEST_SKIP() << "no music player here";
+  bool heard = false, looping = false;
+  play(scene_file(0, 1), [&](int) {
+    heard = heard || pl_midi_playing(lpPer);
+    looping = lpSeg && pl_midi_song_repeat(lpSeg);
+  });
+  EXPECT_TRUE(heard);
+  EXPECT_TRUE(looping);
+  EXPECT_FALSE(pl_midi_playing(lpPer));  // the end stops it
+  Close_Music();
+}
+
+}  // namespace
