@@ -308,6 +308,7 @@ TEST_F(StoryData, PicturesOfSomeScenes) {
   mkdir(dir.c_str(), 0755);
   const struct { int hero, scene, wait; } shots[] = {
       {0, 1, 3}, {0, 6, 2}, {1, 3, 2}, {2, 2, 3}, {3, 4, 0}, {4, 5, 4}, {5, 7, 2}, {5, 6, 3},
+      {4, 7, 4}, {3, 6, 3},
   };
   for (const auto& s : shots) {
     const std::string name = scene_file(s.hero, s.scene);
