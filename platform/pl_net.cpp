@@ -5,6 +5,7 @@
 
 #include <enet/enet.h>
 #include <pthread.h>
+#include <stdio.h>
 #include <string.h>
 #include <time.h>
 
@@ -71,6 +72,11 @@ struct pl_net {
   uint32_t rng;
   int loss_percent;
   uint32_t loss_rng;
+
+  // The headless form.
+  bool fake;
+  pl_net_tap tap;
+  void* tap_context;
 };
 
 namespace {
@@ -323,6 +329,14 @@ bool start_thread(pl_net* n) {
 
 // Ends the network thread and the UDP host; back to no session.
 void end_session(pl_net* n) {
+  if (n->fake) {
+    pthread_mutex_lock(&n->lock);
+    uint32_t self = n->self_id, peer = n->peer_id;
+    pthread_mutex_unlock(&n->lock);
+    n->fake = false;
+    if (peer) emit(n, PL_NET_DESTROY_PLAYER, peer);
+    emit(n, PL_NET_DESTROY_PLAYER, self);
+  }
   if (n->thread_up) {
     pthread_mutex_lock(&n->lock);
     n->stop = true;
@@ -444,6 +458,13 @@ int pl_net_connect(pl_net* n, const char* hostname, uint16_t port, uint32_t wait
 
 int pl_net_send(pl_net* n, uint32_t to, const void* data, uint32_t size, int reliable) {
   if (!n || !data || size == 0 || size > PL_NET_MESSAGE_MAX) return 0;
+  if (n->fake) {
+    pthread_mutex_lock(&n->lock);
+    bool ok = to != 0 && to == n->peer_id;
+    pthread_mutex_unlock(&n->lock);
+    if (ok && n->tap) n->tap(n->tap_context, to, (const uint8_t*)data, size, reliable ? 1 : 0);
+    return ok ? 1 : 0;
+  }
   pthread_mutex_lock(&n->lock);
   int ok = 0;
   if (n->thread_up && to != 0 && to == n->peer_id) {
@@ -485,7 +506,16 @@ int pl_net_drop_player(pl_net* n, uint32_t id) {
     n->drop_request = id;
     ok = 1;
   }
+  bool fake_drop = n->fake && id != 0 && id == n->peer_id;
+  if (fake_drop) {
+    n->peer_id = 0;
+    n->peer_name[0] = 0;
+  }
   pthread_mutex_unlock(&n->lock);
+  if (fake_drop) {
+    emit(n, PL_NET_DESTROY_PLAYER, id);
+    ok = 1;
+  }
   return ok;
 }
 
@@ -503,6 +533,24 @@ void pl_net_release(pl_net* n) {
   pthread_mutex_lock(&g_enet_lock);
   if (--g_enet_users == 0) enet_deinitialize();
   pthread_mutex_unlock(&g_enet_lock);
+}
+
+int pl_net_fake_session(pl_net* n, uint32_t self_id, const char* self_name, uint32_t peer_id,
+                        const char* peer_name, pl_net_tap tap, void* tap_context) {
+  if (!n || n->thread_up || n->fake || self_id == 0 || self_id == peer_id) return 0;
+  pthread_mutex_lock(&n->lock);
+  n->role = ROLE_HOST;
+  n->self_id = self_id;
+  n->peer_id = peer_id;
+  if (self_name) snprintf(n->self_name, sizeof n->self_name, "%s", self_name);
+  snprintf(n->peer_name, sizeof n->peer_name, "%s", peer_name ? peer_name : "");
+  pthread_mutex_unlock(&n->lock);
+  n->fake = true;
+  n->tap = tap;
+  n->tap_context = tap_context;
+  emit(n, PL_NET_CREATE_PLAYER, self_id);
+  if (peer_id) emit(n, PL_NET_CREATE_PLAYER, peer_id);
+  return 1;
 }
 
 void pl_net_set_loss(int percent, uint32_t seed) {

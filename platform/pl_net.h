@@ -67,6 +67,15 @@ int pl_net_close(pl_net* net);
 // Closes and frees the peer. Null is accepted.
 void pl_net_release(pl_net* net);
 
+// The headless form, for tests: a session with no socket and no thread. The
+// own player and the peer are reported created (own first) on the calling
+// thread, every message sent goes to `tap` instead of the wire, and closing
+// reports both destroyed. 1, or 0 when the peer is already in a session.
+typedef void (*pl_net_tap)(void* context, uint32_t to, const uint8_t* data, uint32_t size,
+                           int reliable);
+int pl_net_fake_session(pl_net* net, uint32_t self_id, const char* self_name, uint32_t peer_id,
+                        const char* peer_name, pl_net_tap tap, void* tap_context);
+
 // Drops `percent` of the incoming datagrams of every peer created afterwards
 // (test seam for a lossy line), with a fixed seed for repeatable runs.
 void pl_net_set_loss(int percent, uint32_t seed);
