@@ -28,6 +28,17 @@ export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0:use_
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 600)
 
+echo "== thread sanitizer (network)"
+# The network tests run a network thread beside the game's: built once more
+# under ThreadSanitizer, they must run without a report.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTV_BENCH=OFF -DTV_DATA_TREE="$root/build/data" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+  -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" > /dev/null
+cmake --build build-tsan -j"$jobs" --target test_net > build-tsan/build.log 2>&1 \
+  || { grep -E -A5 'error' build-tsan/build.log | head -80; exit 1; }
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net
+
 if compgen -G "tests/fuzz/fuzz_*.cpp" > /dev/null; then
   echo "== fuzzers"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -34,7 +34,10 @@ namespace {
 
 int32_t send_to_peer(const void* msg, uint32_t size, int reliable) {
   if (!lp8p) return 0;
-  return pl_net_send(lp8p, id_list[1], msg, size, reliable) ? 1 : 0;
+  pl_lock_enter(&global_cs);
+  const uint32_t to = id_list[1];
+  pl_lock_leave(&global_cs);
+  return pl_net_send(lp8p, to, msg, size, reliable) ? 1 : 0;
 }
 
 bool side_test(int32_t* counter, const _OBJECT* own, int32_t oldmotion, const _OBJECT* other) {

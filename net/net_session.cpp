@@ -231,15 +231,28 @@ int32_t get_playername(int32_t number) {
   return 1;
 }
 
+// The game thread reads the names and the count while the handler may be
+// recording a player: it reads them under the lock, the names into a copy of
+// its own that only it touches.
 char* get_namestring(int32_t number) {
+  static char shown[NET_IDS][NET_TEXT];
   if (number < 0 || number >= NET_IDS) number = 0;
-  return id_name_asc[number];
+  pl_lock_enter(&global_cs);
+  memcpy(shown[number], id_name_asc[number], NET_TEXT);
+  pl_lock_leave(&global_cs);
+  shown[number][NET_TEXT - 1] = 0;
+  return shown[number];
 }
 char* get_netname(void) { return netname_asc; }
 char* get_ipaddr(void) { return ipaddr_asc; }
 char* get_port(void) { return port_asc; }
 char* get_session(void) { return session_asc; }
-int32_t get_connect_num(void) { return id_index; }
+int32_t get_connect_num(void) {
+  pl_lock_enter(&global_cs);
+  const int32_t n = id_index;
+  pl_lock_leave(&global_cs);
+  return n;
+}
 int32_t get_server_clientmode(void) { return netmode; }
 uint32_t get_connect_id(int32_t num) {
   if (num < 0 || num >= NET_IDS) return 0;
