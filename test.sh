@@ -37,7 +37,8 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTV_BENCH=OFF -DTV_DATA_TREE=
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" > /dev/null
 cmake --build build-tsan -j"$jobs" --target test_net > build-tsan/build.log 2>&1 \
   || { grep -E -A5 'error' build-tsan/build.log | head -80; exit 1; }
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net \
+  --gtest_filter=-NetEndToEnd.*:NetE2EChild.*  # the two-process match runs in the other builds
 
 if compgen -G "tests/fuzz/fuzz_*.cpp" > /dev/null; then
   echo "== fuzzers"
