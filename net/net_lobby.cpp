@@ -46,6 +46,17 @@ bool leave(void) {
   return true;
 }
 
+// Back to the title: network play ends here, and with it any session still
+// hosted or joined, so that no peer can reach a game that has left it.
+bool back_to_title(void) {
+  runmode.mode = RUN_TITLE;
+  runmode.step = 0;
+  voiceplay(systemvoice, 4);
+  close_session();
+  close_network();
+  return leave();
+}
+
 }  // namespace
 
 bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
@@ -85,12 +96,7 @@ bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
     switch (w[3]) {
       case ST_UNUSABLE:
         printstring(kMessage, kUnusable, 255, 170, 221);
-        if (keys & (KEY_DECIDE | KEY_BACK)) {
-          runmode.mode = RUN_TITLE;
-          runmode.step = 0;
-          voiceplay(systemvoice, 4);
-          return leave();
-        }
+        if (keys & (KEY_DECIDE | KEY_BACK)) return back_to_title();
         break;
       case ST_MENU:
         if (w[5] > 0) {
@@ -109,12 +115,7 @@ bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
             else voiceplay(systemvoice, 4);
           }
         }
-        if (keys & KEY_BACK) {
-          runmode.mode = RUN_TITLE;
-          runmode.step = 0;
-          voiceplay(systemvoice, 4);
-          return leave();
-        }
+        if (keys & KEY_BACK) return back_to_title();
         if (w[4] == CUR_HOST || w[4] == CUR_CLIENT) {
           printstring(kMessage, kConnect, 255, 255, 255);
           printstring(kMessage2, w[4] == CUR_HOST ? kAsHost : kAsClient, 102, 170, 255);

@@ -242,6 +242,25 @@ TEST_F(Lobby, MenuCursorTimingAndTheWayBack) {
   tick(0x10 | 0x20);  // both buttons: back wins
   EXPECT_EQ(runmode.mode, RUN_TITLE);
   EXPECT_EQ(runmode.step, 0);
+  EXPECT_EQ(lp8p, nullptr);  // leaving network play closes the network
+}
+
+TEST_F(Lobby, LeavingAfterACancelledHostEndsTheSession) {
+  tick();
+  tick(0x10);
+  tick();  // hosting
+  for (int i = 0; i < 200 && get_connect_num() < 1; i++) usleep(10 * 1000);
+  tick(0x20);  // cancel
+  EXPECT_EQ(stage.work[3], 2);
+  tick(0x20);  // back to the menu
+  EXPECT_EQ(stage.work[3], 0);
+  tick(0x20);  // and to the title
+  EXPECT_EQ(runmode.mode, RUN_TITLE);
+  EXPECT_EQ(get_connect_num(), 0);
+  // Nobody can join the old session any more.
+  Peer late;
+  late.net = pl_net_create(Peer::handler, &late);
+  EXPECT_EQ(pl_net_connect(late.net, "127.0.0.1", (uint16_t)port, 400), 0);
 }
 
 TEST_F(Lobby, WithoutAConfigurationOnlyTheWayBackRemains) {
