@@ -37,12 +37,7 @@ void nage_hantei(_STAGETYPE* stg, _OBJECT* pobj, stype* psp, _OBJECT* eobj, styp
     v->ypos = t->ypos + f->victim_dy / 2;
     // Poses beyond the four rows of ten place the victim without a new sprite.
     const int32_t pose = f->victim_pose;
-    // The pose table comes from the file: a sprite outside the victim's table
-    // leaves the sprite it shows.
-    if (pose >= 0 && pose < 40) {
-      const int32_t spr = econf->damage_table[pose / 10][pose % 10];
-      if (spr >= 0 && spr < SPRITE_TABLE_SIZE) v->sprite = spr;
-    }
+    if (pose >= 0 && pose < 40) v->sprite = econf->damage_table[pose / 10][pose % 10];
   }
 
   if (f->damage != 0) {

@@ -59,6 +59,8 @@ std::pair<size_t, uint64_t> tune_of(const char* file) {
 class Charset : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(mh_boot(MH_DATA_DIR)); }
+  // Other fixtures of this program set the game up by themselves.
+  static void TearDownTestSuite() { mh_shutdown(); }
   void TearDown() override {
     if (!tree.empty()) {
       ASSERT_EQ(chdir(home.c_str()), 0);

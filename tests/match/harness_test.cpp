@@ -16,9 +16,12 @@ TEST(MatchHarness, StartsAVersusMatchAndWalksSideOneForward) {
   EXPECT_EQ(p2object.xpos, 640);
   EXPECT_NE(p1script[0], nullptr);
   EXPECT_NE(p2script[0], nullptr);
-  mh_skip_intro();
+  EXPECT_EQ(mh_run_until_mode(RUN_FIGHT, 400), 138) << "the round intro";
+  mh_tick(0x08, 0x08);
+  EXPECT_EQ(gkey1, 0x08) << "the tick's words are the harness's";
   for (int i = 0; i < 20; i++) mh_tick(0x08, 0);  // forward
-  EXPECT_GT(p1object.xpos, 360);
+  EXPECT_GT(p1object.xpos, 370);
+  mh_shutdown();
 }
 
 }  // namespace

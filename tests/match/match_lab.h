@@ -127,6 +127,8 @@ inline std::vector<int32_t> sparks() {
 class Lab : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(mh_boot(MH_DATA_DIR)); }
+  // Other fixtures of this program set the game up by themselves.
+  static void TearDownTestSuite() { mh_shutdown(); }
 
   void SetUp() override {
     ASSERT_TRUE(mh_start_versus(0, 0, 1, 1));

@@ -620,3 +620,76 @@ TEST_F(Lab, GainThatFillsTheGaugeStartsMaxModeInTheSameTick) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- pull, pending damage, stun and the computer's guard -------------------------
+
+TEST_F(Lab, PullMovesTheDefenderTwentyTwoPixelsInFourSteps) {
+  place(&p1object, p1script, lab::SC_IDLE, 300, 1);
+  place(&p2object, p2script, lab::SC_IDLE, 500, -1);
+  p2object.pull_px = 12;
+  p2object.pull_ticks = 6;
+  for (int i = 0; i < 6; i++) mh_tick(0, 0);
+  EXPECT_EQ(p2object.xpos, 500 - 22);
+  EXPECT_EQ(p2object.pull_ticks, 0);
+  // Within 32 pixels the pull stops at once (what moves them then is the push).
+  place(&p2object, p2script, lab::SC_IDLE, 330, -1);
+  p2object.pull_px = 12;
+  p1object.pull_px = 12;
+  mh_tick(0, 0);
+  EXPECT_EQ(p2object.pull_px, 0);
+  EXPECT_EQ(p1object.pull_px, 0);
+}
+
+TEST_F(Lab, LyingFighterTakesItsPendingDamageAndCanBeKnockedOutByIt) {
+  std::vector<_SCRIPT> down = lab::chain(lab::CHAIN_LINES);
+  for (auto& f : down) f.status = (int32_t)(STATUS_DW | STATUS_DM);
+  put_script(p2script, lab::SC_KO, down);
+  place(&p2object, p2script, lab::SC_KO, 450, -1);
+  p2object.pending_damage = 20;
+  mh_tick(0, 0);
+  EXPECT_EQ(p2object.hp, 108.0f);
+  EXPECT_EQ(p2object.pending_damage, 0);
+  EXPECT_EQ(runmode.mode, RUN_FIGHT);
+  p2object.pending_damage = 200;
+  mh_tick(0, 0);
+  EXPECT_EQ(runmode.mode, RUN_ROUND_OVER);
+  EXPECT_EQ(stage.slowmo, 120);
+  EXPECT_EQ(stage.sa_finish, 0);
+  EXPECT_EQ(p2object.hp, 0.0f);
+}
+
+TEST_F(Lab, StunnedSideLosesButtonFourAndCannotGuard) {
+  p1object.stun = 3;
+  mh_tick(0x80 | 0x04, 0);
+  EXPECT_EQ(gkey1 & 0x80, 0);
+  EXPECT_EQ(gkey1 & 0x04, 0x04);
+  EXPECT_EQ(p1object.stun, 2);
+  EXPECT_EQ(p1object.status & STATUS_GD, 0) << "no guard while stunned";
+  p1object.stun = 0;
+  mh_tick(0x80 | 0x04, 0);
+  EXPECT_EQ(gkey1 & 0x80, 0x80);
+  EXPECT_NE(p1object.status & STATUS_GD, 0);
+}
+
+TEST_F(Lab, ComputerSideGuardsWithoutKeysAndCrouchesWithACrouchingOpponent) {
+  stage.p2_control = 2;
+  place(&p1object, p1script, lab::SC_STRIKE, 400, 1);
+  mh_tick(0, 0);
+  EXPECT_EQ(p2object.script_no, lab::SC_GUARD);
+  EXPECT_EQ(lab::sparks(), std::vector<int32_t>{3});
+  EXPECT_EQ(p2object.hp, 128.0f);
+  // The opponent crouches: the computer's guard goes low too.
+  std::vector<_SCRIPT> crouch = {line()};
+  crouch[0].status = (int32_t)(STATUS_SI);
+  put_script(p1script, lab::SC_IDLE, crouch);
+  place(&p1object, p1script, lab::SC_IDLE, 300, 1);
+  place(&p2object, p2script, lab::SC_IDLE, 500, -1);
+  mh_tick(0, 0);
+  EXPECT_NE(p2object.status & STATUS_SI, 0);
+  EXPECT_NE(p2object.status & STATUS_GD, 0);
+  stage.p2_control = 1;
+}
+
+}  // namespace
