@@ -179,7 +179,8 @@ static const _AISTEPS vidu_steps[] = {
     {"vidu_near_ptn3_4", vidu_near_ptn3_4, 3},
 };
 
-// ---- zore: the long-limbed kicker: keeps the fast wave going from afar, long kicks and the overhead in the middle, anti-airs a jumper
+// ---- zore: the long-limbed kicker: keeps the fast wave going from afar, long kicks and
+//    the overhead in the middle, anti-airs a jumper
 
 static const _AIBODY zore_far_ptn1_1[5] = {
     {19, 20, 0, 0, 0}, {0, 10, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 15, 0, 0, 0},
@@ -524,7 +525,8 @@ static const _AISTEPS voz_steps[] = {
     {"voz_near_ptn3_3", voz_near_ptn3_3, 3},
 };
 
-// ---- daderu: the brawler: a fireball to open, then walks in and presses with heavy hands, slides and throws
+// ---- daderu: the brawler: a fireball to open, then walks in and presses with heavy
+//    hands, slides and throws
 
 static const _AIBODY daderu_far_ptn1_1[4] = {
     {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}
@@ -695,23 +697,24 @@ static const _AISTEPS daderu_steps[] = {
     {"daderu_near_ptn3_2", daderu_near_ptn3_2, 5},
 };
 
-// ---- deroz: the stalker: keeps its distance behind the slow poison cloud, backs off and dashes away when pressed
+// ---- deroz: the stalker: creeps in behind the slow poison cloud, backs off and dashes
+//    away when pressed
 
 static const _AIBODY deroz_far_ptn1_1[4] = {
-    {19, 20, 0, 0, 0}, {0, 20, 0, 0, 0}, {19, 20, 0, 0, 0}, {2, 20, 0, 0, 0}
+    {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 20, 0, 0, 0}
 };
 static const _AIBODY deroz_far_ptn1_2[4] = {
-    {2, 30, 0, 0, 0}, {19, 20, 0, 0, 0}, {0, 14, 0, 0, 0}, {19, 20, 0, 0, 0}
+    {1, 40, 0, 0, 0}, {19, 20, 0, 0, 0}, {0, 14, 0, 0, 0}, {1, 30, 0, 0, 0}
 };
 static const _AIBODY deroz_far_ptn1_3[5] = {
-    {0, 20, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 14, 0, 0, 0}, {19, 20, 0, 0, 0},
-    {48, 10, 0, 0, 0}
+    {0, 20, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}, {6, 20, 0, 0, 0},
+    {13, 14, 0, 0, 0}
 };
 static const _AIBODY deroz_far_ptn2_1[3] = {
     {2, 20, 0, 0, 0}, {0, 14, 0, 0, 0}, {19, 20, 0, 0, 0}
 };
 static const _AIBODY deroz_far_ptn2_2[3] = {
-    {19, 20, 0, 0, 0}, {3, 14, 0, 0, 0}, {0, 10, 0, 0, 0}
+    {19, 20, 0, 0, 0}, {1, 20, 0, 0, 0}, {0, 10, 0, 0, 0}
 };
 static const _AIBODY deroz_middle_ptn1_1[4] = {
     {48, 10, 0, 0, 0}, {19, 20, 0, 0, 0}, {2, 20, 0, 0, 0}, {19, 20, 0, 0, 0}
@@ -743,8 +746,9 @@ static const _AIBODY deroz_near_ptn1_2[4] = {
 static const _AIBODY deroz_near_ptn1_3[3] = {
     {5, 20, 0, 0, 0}, {19, 20, 0, 0, 0}, {2, 20, 0, 0, 0}
 };
-static const _AIBODY deroz_near_ptn1_4[4] = {
-    {18, 20, 0, 0, 0}, {48, 10, 0, 0, 0}, {43, 14, 0, 0, 0}, {44, 20, 0, 0, 0}
+static const _AIBODY deroz_near_ptn1_4[5] = {
+    {1, 10, 0, 0, 0}, {43, 14, 0, 0, 0}, {18, 20, 0, 0, 0}, {48, 10, 0, 0, 0},
+    {44, 20, 0, 0, 0}
 };
 static const _AIBODY deroz_near_ptn1_5[3] = {
     {12, 14, 0, 0, 0}, {21, 20, 0, 0, 0}, {44, 20, 0, 0, 0}
@@ -761,8 +765,8 @@ static const _AIBODY deroz_near_ptn3_1[4] = {
 static const _AIBODY deroz_near_ptn3_2[4] = {
     {3, 10, 0, 0, 0}, {16, 20, 0, 0, 0}, {18, 20, 0, 0, 0}, {48, 10, 0, 0, 0}
 };
-static const _AIBODY deroz_near_ptn3_3[3] = {
-    {43, 14, 0, 0, 0}, {5, 20, 0, 0, 0}, {19, 20, 0, 0, 0}
+static const _AIBODY deroz_near_ptn3_3[4] = {
+    {1, 10, 0, 0, 0}, {43, 14, 0, 0, 0}, {5, 20, 0, 0, 0}, {19, 20, 0, 0, 0}
 };
 
 const _AIDATA deroz_far_jump_ptn1 = {3, deroz_far_ptn2_1};
@@ -802,13 +806,13 @@ const _AIDATA deroz_near_jump_ptn4 = {3, deroz_near_ptn1_3};
 const _AIDATA deroz_near_jump_ptn5 = {3, deroz_near_ptn2_2};
 const _AIDATA deroz_near_sit_ptn1 = {4, deroz_near_ptn3_1};
 const _AIDATA deroz_near_sit_ptn2 = {4, deroz_near_ptn3_2};
-const _AIDATA deroz_near_sit_ptn3 = {3, deroz_near_ptn3_3};
+const _AIDATA deroz_near_sit_ptn3 = {4, deroz_near_ptn3_3};
 const _AIDATA deroz_near_sit_ptn4 = {4, deroz_near_ptn3_1};
 const _AIDATA deroz_near_sit_ptn5 = {3, deroz_near_ptn1_5};
 const _AIDATA deroz_near_stand_ptn1 = {4, deroz_near_ptn1_1};
 const _AIDATA deroz_near_stand_ptn2 = {4, deroz_near_ptn1_2};
 const _AIDATA deroz_near_stand_ptn3 = {3, deroz_near_ptn1_3};
-const _AIDATA deroz_near_stand_ptn4 = {4, deroz_near_ptn1_4};
+const _AIDATA deroz_near_stand_ptn4 = {5, deroz_near_ptn1_4};
 const _AIDATA deroz_near_stand_ptn5 = {3, deroz_near_ptn1_5};
 
 const _PTNTBL deroz_far_jump = {{
@@ -860,16 +864,17 @@ static const _AISTEPS deroz_steps[] = {
     {"deroz_near_ptn1_1", deroz_near_ptn1_1, 4},
     {"deroz_near_ptn1_2", deroz_near_ptn1_2, 4},
     {"deroz_near_ptn1_3", deroz_near_ptn1_3, 3},
-    {"deroz_near_ptn1_4", deroz_near_ptn1_4, 4},
+    {"deroz_near_ptn1_4", deroz_near_ptn1_4, 5},
     {"deroz_near_ptn1_5", deroz_near_ptn1_5, 3},
     {"deroz_near_ptn2_1", deroz_near_ptn2_1, 3},
     {"deroz_near_ptn2_2", deroz_near_ptn2_2, 4},
     {"deroz_near_ptn3_1", deroz_near_ptn3_1, 4},
     {"deroz_near_ptn3_2", deroz_near_ptn3_2, 4},
-    {"deroz_near_ptn3_3", deroz_near_ptn3_3, 3},
+    {"deroz_near_ptn3_3", deroz_near_ptn3_3, 4},
 };
 
-// ---- vuru: the quick rushdown: runs and jumps in from afar, long strings of light hits close, short waits (-1) between them
+// ---- vuru: the quick rushdown: runs and jumps in from afar, long strings of light hits
+//    close, short waits (-1) between them
 
 static const _AIBODY vuru_far_ptn1_1[6] = {
     {1, 30, 0, 0, 0}, {6, 20, 0, 0, 0}, {13, 14, 0, 0, 0}, {1, 20, 0, 0, 0},
@@ -1056,17 +1061,19 @@ static const _AISTEPS vuru_steps[] = {
     {"vuru_near_ptn3_2", vuru_near_ptn3_2, 6},
 };
 
-// ---- ridiz: the disciplined zoner: bolts from every range, backs off and dashes away, reversal against a jump
+// ---- ridiz: the disciplined zoner: bolts from every range, backs off and dashes away,
+//    reversal against a jump
 
 static const _AIBODY ridiz_far_ptn1_1[5] = {
-    {19, 20, 0, 0, 0}, {0, 14, 0, 0, 0}, {19, 20, 0, 0, 0}, {0, 14, 0, 0, 0},
+    {19, 20, 0, 0, 0}, {1, 20, 0, 0, 0}, {19, 20, 0, 0, 0}, {0, 14, 0, 0, 0},
     {19, 20, 0, 0, 0}
 };
 static const _AIBODY ridiz_far_ptn1_2[4] = {
-    {0, 20, 0, 0, 0}, {19, 20, 0, 0, 0}, {2, 20, 0, 0, 0}, {19, 20, 0, 0, 0}
+    {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}
 };
-static const _AIBODY ridiz_far_ptn1_3[4] = {
-    {19, 20, 0, 0, 0}, {1, 14, 0, 0, 0}, {19, 20, 0, 0, 0}, {48, 10, 0, 0, 0}
+static const _AIBODY ridiz_far_ptn1_3[5] = {
+    {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}, {6, 20, 0, 0, 0}, {13, 14, 0, 0, 0},
+    {48, 10, 0, 0, 0}
 };
 static const _AIBODY ridiz_far_ptn2_1[3] = {
     {0, 14, 0, 0, 0}, {19, 20, 0, 0, 0}, {3, 10, 0, 0, 0}
@@ -1102,10 +1109,11 @@ static const _AIBODY ridiz_near_ptn1_2[4] = {
     {7, 10, 0, 0, 0}, {8, 14, 0, 0, 0}, {19, 14, 0, 0, 0}, {2, 20, 0, 0, 0}
 };
 static const _AIBODY ridiz_near_ptn1_3[3] = {
-    {48, 10, 0, 0, 0}, {2, 20, 0, 0, 0}, {19, 20, 0, 0, 0}
+    {48, 10, 0, 0, 0}, {5, 20, 0, 0, 0}, {19, 20, 0, 0, 0}
 };
-static const _AIBODY ridiz_near_ptn1_4[4] = {
-    {43, 14, 0, 0, 0}, {48, 10, 0, 0, 0}, {19, 20, 0, 0, 0}, {44, 20, 0, 0, 0}
+static const _AIBODY ridiz_near_ptn1_4[5] = {
+    {1, 10, 0, 0, 0}, {43, 14, 0, 0, 0}, {48, 10, 0, 0, 0}, {19, 20, 0, 0, 0},
+    {44, 20, 0, 0, 0}
 };
 static const _AIBODY ridiz_near_ptn1_5[3] = {
     {8, 14, 0, 0, 0}, {20, 20, 0, 0, 0}, {44, 20, 0, 0, 0}
@@ -1116,8 +1124,9 @@ static const _AIBODY ridiz_near_ptn2_1[3] = {
 static const _AIBODY ridiz_near_ptn2_2[3] = {
     {3, 10, 0, 0, 0}, {14, 20, 0, 0, 0}, {20, 20, 0, 0, 0}
 };
-static const _AIBODY ridiz_near_ptn3_1[3] = {
-    {46, 14, 0, 0, 0}, {48, 10, 0, 0, 0}, {19, 20, 0, 0, 0}
+static const _AIBODY ridiz_near_ptn3_1[5] = {
+    {1, 10, 0, 0, 0}, {43, 14, 0, 0, 0}, {46, 14, 0, 0, 0}, {48, 10, 0, 0, 0},
+    {19, 20, 0, 0, 0}
 };
 static const _AIBODY ridiz_near_ptn3_2[4] = {
     {15, 10, 0, 0, 0}, {16, 20, 0, 0, 0}, {48, 10, 0, 0, 0}, {19, 20, 0, 0, 0}
@@ -1130,12 +1139,12 @@ const _AIDATA ridiz_far_jump_ptn4 = {3, ridiz_far_ptn2_1};
 const _AIDATA ridiz_far_jump_ptn5 = {2, ridiz_far_ptn1_2};
 const _AIDATA ridiz_far_sit_ptn1 = {5, ridiz_far_ptn1_1};
 const _AIDATA ridiz_far_sit_ptn2 = {4, ridiz_far_ptn1_2};
-const _AIDATA ridiz_far_sit_ptn3 = {4, ridiz_far_ptn1_3};
+const _AIDATA ridiz_far_sit_ptn3 = {5, ridiz_far_ptn1_3};
 const _AIDATA ridiz_far_sit_ptn4 = {3, ridiz_far_ptn1_1};
 const _AIDATA ridiz_far_sit_ptn5 = {3, ridiz_far_ptn2_2};
 const _AIDATA ridiz_far_stand_ptn1 = {5, ridiz_far_ptn1_1};
 const _AIDATA ridiz_far_stand_ptn2 = {4, ridiz_far_ptn1_2};
-const _AIDATA ridiz_far_stand_ptn3 = {4, ridiz_far_ptn1_3};
+const _AIDATA ridiz_far_stand_ptn3 = {5, ridiz_far_ptn1_3};
 const _AIDATA ridiz_far_stand_ptn4 = {5, ridiz_far_ptn1_1};
 const _AIDATA ridiz_far_stand_ptn5 = {3, ridiz_far_ptn1_3};
 const _AIDATA ridiz_middle_jump_ptn1 = {3, ridiz_middle_ptn2_1};
@@ -1158,15 +1167,15 @@ const _AIDATA ridiz_near_jump_ptn2 = {3, ridiz_near_ptn2_2};
 const _AIDATA ridiz_near_jump_ptn3 = {3, ridiz_near_ptn2_1};
 const _AIDATA ridiz_near_jump_ptn4 = {3, ridiz_near_ptn1_3};
 const _AIDATA ridiz_near_jump_ptn5 = {2, ridiz_near_ptn2_2};
-const _AIDATA ridiz_near_sit_ptn1 = {3, ridiz_near_ptn3_1};
+const _AIDATA ridiz_near_sit_ptn1 = {5, ridiz_near_ptn3_1};
 const _AIDATA ridiz_near_sit_ptn2 = {4, ridiz_near_ptn3_2};
-const _AIDATA ridiz_near_sit_ptn3 = {3, ridiz_near_ptn3_1};
-const _AIDATA ridiz_near_sit_ptn4 = {4, ridiz_near_ptn1_4};
+const _AIDATA ridiz_near_sit_ptn3 = {5, ridiz_near_ptn3_1};
+const _AIDATA ridiz_near_sit_ptn4 = {5, ridiz_near_ptn1_4};
 const _AIDATA ridiz_near_sit_ptn5 = {3, ridiz_near_ptn1_5};
 const _AIDATA ridiz_near_stand_ptn1 = {4, ridiz_near_ptn1_1};
 const _AIDATA ridiz_near_stand_ptn2 = {4, ridiz_near_ptn1_2};
 const _AIDATA ridiz_near_stand_ptn3 = {3, ridiz_near_ptn1_3};
-const _AIDATA ridiz_near_stand_ptn4 = {4, ridiz_near_ptn1_4};
+const _AIDATA ridiz_near_stand_ptn4 = {5, ridiz_near_ptn1_4};
 const _AIDATA ridiz_near_stand_ptn5 = {3, ridiz_near_ptn1_5};
 
 const _PTNTBL ridiz_far_jump = {{
@@ -1205,7 +1214,7 @@ const _AITBL ridiz_AI_data = {&ridiz_farrange, &ridiz_middlerange, &ridiz_nearra
 static const _AISTEPS ridiz_steps[] = {
     {"ridiz_far_ptn1_1", ridiz_far_ptn1_1, 5},
     {"ridiz_far_ptn1_2", ridiz_far_ptn1_2, 4},
-    {"ridiz_far_ptn1_3", ridiz_far_ptn1_3, 4},
+    {"ridiz_far_ptn1_3", ridiz_far_ptn1_3, 5},
     {"ridiz_far_ptn2_1", ridiz_far_ptn2_1, 3},
     {"ridiz_far_ptn2_2", ridiz_far_ptn2_2, 3},
     {"ridiz_middle_ptn1_1", ridiz_middle_ptn1_1, 4},
@@ -1218,15 +1227,16 @@ static const _AISTEPS ridiz_steps[] = {
     {"ridiz_near_ptn1_1", ridiz_near_ptn1_1, 4},
     {"ridiz_near_ptn1_2", ridiz_near_ptn1_2, 4},
     {"ridiz_near_ptn1_3", ridiz_near_ptn1_3, 3},
-    {"ridiz_near_ptn1_4", ridiz_near_ptn1_4, 4},
+    {"ridiz_near_ptn1_4", ridiz_near_ptn1_4, 5},
     {"ridiz_near_ptn1_5", ridiz_near_ptn1_5, 3},
     {"ridiz_near_ptn2_1", ridiz_near_ptn2_1, 3},
     {"ridiz_near_ptn2_2", ridiz_near_ptn2_2, 3},
-    {"ridiz_near_ptn3_1", ridiz_near_ptn3_1, 3},
+    {"ridiz_near_ptn3_1", ridiz_near_ptn3_1, 5},
     {"ridiz_near_ptn3_2", ridiz_near_ptn3_2, 4},
 };
 
-// ---- raze: the burning pressure fighter: walks in behind the flame rush, heavy hits, the overhead and the throw up close
+// ---- raze: the burning pressure fighter: walks in behind the flame rush, heavy hits, the
+//    overhead and the throw up close
 
 static const _AIBODY raze_far_ptn1_1[4] = {
     {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}, {1, 30, 0, 0, 0}, {19, 20, 0, 0, 0}
@@ -1397,12 +1407,17 @@ static const _AISTEPS raze_steps[] = {
 
 const _AISTEPS* ai_step_arrays(int32_t chara, int32_t* n) {
   static const _AISTEPS* const tables[AI_CHARAS] = {
-      vidu_steps, zore_steps, voz_steps, daderu_steps, deroz_steps, vuru_steps, ridiz_steps, raze_steps};
+      vidu_steps, zore_steps, voz_steps, daderu_steps,
+      deroz_steps, vuru_steps, ridiz_steps, raze_steps};
   static const int32_t counts[AI_CHARAS] = {
-      (int32_t)(sizeof vidu_steps / sizeof vidu_steps[0]), (int32_t)(sizeof zore_steps / sizeof zore_steps[0]),
-      (int32_t)(sizeof voz_steps / sizeof voz_steps[0]), (int32_t)(sizeof daderu_steps / sizeof daderu_steps[0]),
-      (int32_t)(sizeof deroz_steps / sizeof deroz_steps[0]), (int32_t)(sizeof vuru_steps / sizeof vuru_steps[0]),
-      (int32_t)(sizeof ridiz_steps / sizeof ridiz_steps[0]), (int32_t)(sizeof raze_steps / sizeof raze_steps[0])};
+      (int32_t)(sizeof vidu_steps / sizeof vidu_steps[0]),
+      (int32_t)(sizeof zore_steps / sizeof zore_steps[0]),
+      (int32_t)(sizeof voz_steps / sizeof voz_steps[0]),
+      (int32_t)(sizeof daderu_steps / sizeof daderu_steps[0]),
+      (int32_t)(sizeof deroz_steps / sizeof deroz_steps[0]),
+      (int32_t)(sizeof vuru_steps / sizeof vuru_steps[0]),
+      (int32_t)(sizeof ridiz_steps / sizeof ridiz_steps[0]),
+      (int32_t)(sizeof raze_steps / sizeof raze_steps[0])};
   if (chara < 0 || chara >= AI_CHARAS) {
     *n = 0;
     return nullptr;

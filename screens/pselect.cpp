@@ -90,10 +90,16 @@ static bool side_choose(int32_t* key, int32_t* w, int32_t cur, int32_t delay, in
   return true;
 }
 
+// The peer's select message writes the cursor words: a slot outside the grid
+// has nothing to draw.
+static bool slot_ok(int32_t s) { return s >= 0 && s < PSEL_SLOTS; }
+
 // A human side's portrait, its decide flash and name plate.
 static void side_portrait(int32_t* w, int32_t cur, int32_t dec, int32_t flash,
                           uint32_t* flash_color, int32_t done_bit, int32_t x) {
-  putsprite(&pselsprite[w[cur] & 31], x, 400, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT,
+  const bool ok = slot_ok(w[cur]);
+  if (ok)
+    putsprite(&pselsprite[w[cur]], x, 400, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT,
             nullptr);
   if (w[dec] == 1) {
     uint32_t c = *flash_color >= 0x33000000u ? *flash_color - 0x33000000u : 0;
@@ -104,10 +110,11 @@ static void side_portrait(int32_t* w, int32_t cur, int32_t dec, int32_t flash,
       w[W_DONE] |= done_bit;
     }
     const float z = (float)w[flash] / 100.0f;
-    putsprite(&pselsprite[(w[cur] + 10) & 31], x, 400, z, z, 0, *flash_color | 0xFFFFFFu,
-              SPRITE_DIR_RIGHT, nullptr);
+    if (ok)
+      putsprite(&pselsprite[w[cur] + 10], x, 400, z, z, 0, *flash_color | 0xFFFFFFu,
+                SPRITE_DIR_RIGHT, nullptr);
   }
-  sys(61 + (w[cur] & 7), x, 400, 2.4f, 2.4f, 0xFFFFFFFFu);
+  if (ok) sys(61 + w[cur], x, 400, 2.4f, 2.4f, 0xFFFFFFFFu);
 }
 
 // Both sides are done: fighters loaded, the match reset, the next mode set.
@@ -164,10 +171,11 @@ static bool phase_choose(int32_t key1, int32_t key2, _STAGETYPE* stg) {
 
   if (w[W_DONE] != 3) {
     w[W_ANGLE] = (w[W_ANGLE] + 1) % 360;
-    const bool h1 = stg->p1_control == 1, h2 = stg->p2_control == 1;
-    if (h1) put_at_slot(58, w[W_CUR1] & 7, 2.4f, w[W_ANGLE]);
-    if (h2) put_at_slot(59, w[W_CUR2] & 7, 2.4f, w[W_ANGLE]);
-    if (h1 && h2 && w[W_CUR1] == w[W_CUR2]) put_at_slot(60, w[W_CUR1] & 7, 2.4f, w[W_ANGLE]);
+    const bool h1 = stg->p1_control == 1 && slot_ok(w[W_CUR1]);
+    const bool h2 = stg->p2_control == 1 && slot_ok(w[W_CUR2]);
+    if (h1) put_at_slot(58, w[W_CUR1], 2.4f, w[W_ANGLE]);
+    if (h2) put_at_slot(59, w[W_CUR2], 2.4f, w[W_ANGLE]);
+    if (h1 && h2 && w[W_CUR1] == w[W_CUR2]) put_at_slot(60, w[W_CUR1], 2.4f, w[W_ANGLE]);
   }
   if (w[W_DONE] != 3) {
     if (stg->p1_control == 1)

@@ -204,7 +204,10 @@ TEST_F(GamePath, TitleSelectAMatchAgainstTheComputerAndBack) {
   // An idle player loses to the computer; the match goes back to the title.
   int n = until(RUN_TITLE, 30000);
   ASSERT_GE(n, 0) << "the match ends";
-  EXPECT_GE(stage.wins2, 0);
+  EXPECT_EQ(stage.wins2, 2);
+  EXPECT_EQ(stage.wins1, 0);
+  ticks(30);
+  EXPECT_EQ(runmode.mode, RUN_TITLE);
 }
 
 TEST_F(GamePath, AMatchBetweenTwoPlayers) {
@@ -238,6 +241,7 @@ TEST_F(GamePath, AMatchBetweenTwoPlayers) {
   pl_key_set(PL_K_H, 0);
   pl_key_set(PL_K_A, 0);
   ASSERT_EQ(runmode.mode, RUN_TITLE) << "the match ends";
+  EXPECT_EQ(stage.wins1, 2);
 }
 
 TEST_F(GamePath, TheKeyConfigurationWithAPad) {
@@ -283,7 +287,9 @@ TEST_F(GamePath, TheKeyConfigurationWithAPad) {
   savebuttonconfig("system\\button1.dat", &p1joybutton);
 }
 
-TEST_F(GamePath, AStoryWithItsScenesALostFightTheContinueAndTheGameOver) {
+// From the title into vuru's story (up from vidu wraps to vuru), through its
+// first scene, to the round intro of the first fight.
+void story_to_first_fight(bool shots) {
   ASSERT_EQ(until(RUN_TITLE, 2), 0);
   runmode.step = 0;
   ticks(12);
@@ -292,7 +298,7 @@ TEST_F(GamePath, AStoryWithItsScenesALostFightTheContinueAndTheGameOver) {
   ASSERT_EQ(runmode.mode, RUN_SELECT);
   EXPECT_EQ(stage.game_type, 4);
   ticks(100);
-  press(PL_K_T);  // up from vidu wraps to vuru in the story
+  press(PL_K_T);
   EXPECT_EQ(stage.work[5], 5);
   press(PL_K_A);
   ASSERT_GE(until(RUN_STORY, 30), 0);
@@ -302,7 +308,7 @@ TEST_F(GamePath, AStoryWithItsScenesALostFightTheContinueAndTheGameOver) {
   bool shot_scene = false;
   while (runmode.mode == RUN_STORY && scene_ticks < 5000) {
     if (!shot_scene && winonoffsw == 1 && vsc_text[0] && scene_ticks > 60) {
-      shot("11_story_scene");
+      if (shots) shot("11_story_scene");
       shot_scene = true;
     }
     pl_key_set(PL_K_A, (scene_ticks / 20) % 2 == 1);
@@ -310,21 +316,41 @@ TEST_F(GamePath, AStoryWithItsScenesALostFightTheContinueAndTheGameOver) {
     scene_ticks++;
   }
   pl_key_set(PL_K_A, 0);
+  // Where the tree holds the story's scenes, the first one showed its pages.
+  if (access("scenario/vuru-1-1.txt", R_OK) == 0) {
+    EXPECT_TRUE(shot_scene) << "the first scene's text was on screen";
+    EXPECT_GT(scene_ticks, 60);
+  }
   ASSERT_EQ(runmode.mode, RUN_ROUND_INTRO);
   EXPECT_EQ(stage.p2_chara, 1);  // vuru meets zore first
+  EXPECT_EQ(stage.p2_control, 2);
+}
+
+TEST_F(GamePath, AStoryWithItsSceneALostFightAndTheContinue) {
+  story_to_first_fight(true);
   ASSERT_GE(until(RUN_FIGHT, 300), 0);
   ticks(60);
   shot("12_story_fight");
   // Side 1 stands still and loses.
   ASSERT_GE(until(RUN_GAME_OVER, 40000), 0) << "the story fight is lost";
+  EXPECT_EQ(stage.wins2, 2);
   ticks(40);
   shot("13_continue");
   press(PL_K_A);  // continue: the same fight again
   EXPECT_EQ(runmode.mode, RUN_ROUND_INTRO);
   EXPECT_EQ(stage.p2_chara, 1);
-  ASSERT_GE(until(RUN_GAME_OVER, 40000), 0) << "lost again";
+  EXPECT_EQ(stage.wins2, 0);
+  ASSERT_GE(until(RUN_FIGHT, 300), 0);
+  EXPECT_EQ(runmode.return_mode, RUN_STORY);
+}
+
+TEST_F(GamePath, AStoryLostWhoseCountRunsOutEndsInTheGameOver) {
+  story_to_first_fight(false);
+  ASSERT_GE(until(RUN_GAME_OVER, 40000), 0) << "the story fight is lost";
   ticks(100);
   press(PL_K_S);  // skip a step of the count
+  // 9, less the timed steps of ticks 49 and 79 and the skip on tick 101.
+  EXPECT_EQ(stage.work[0], 6);
   for (int n = 0; n < 1000 && stage.work[1] < 2; n++) tick();
   ticks(40);
   shot("14_game_over");

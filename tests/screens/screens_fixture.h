@@ -50,6 +50,8 @@ class Screens : public ::testing::Test {
     chatsw = 0;
     usable_joy_num = 0;
     for (int i = 0; i < 8; i++) p1joybuttonstate[i] = p2joybuttonstate[i] = 0;
+    InitMusic(nullptr);
+    InitMIDILoader(nullptr);
     InitTexture();
     InitTextureSub();
     initsprite(systemsprite, SPRITE_TABLE_SIZE);
@@ -66,6 +68,7 @@ class Screens : public ::testing::Test {
       if (pTexture[i]) pl_tex_release(pTexture[i]);
       pTexture[i] = nullptr;
     }
+    Close_Music();
     pD3D = pD3DDevice = nullptr;
     pl_set_test_clock(nullptr);
     app_headless = 0;

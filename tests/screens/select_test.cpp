@@ -103,6 +103,7 @@ TEST_F(Select, CursorsWrapAtFiveInTheStoryAndSevenOtherwise) {
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.game_type) + " side " + std::to_string(c.side) +
                  " from " + std::to_string(c.from));
+    TearDown();  // each case on a fresh screen
     SetUp();
     stage.game_type = c.game_type;
     open();
@@ -110,7 +111,6 @@ TEST_F(Select, CursorsWrapAtFiveInTheStoryAndSevenOtherwise) {
     if (c.side == 1) tick(c.key, 0);
     else tick(0, c.key);
     EXPECT_EQ(stage.work[c.side == 1 ? 5 : 7], c.to);
-    TearDown();
   }
 }
 
@@ -152,6 +152,32 @@ TEST_F(Select, BothCursorsOnOneSlotShowTheSharedMarker) {
   tick(0x10, 0x10);
   EXPECT_EQ(stage.p1_chara, 0);
   EXPECT_EQ(stage.p2_chara, 0);
+}
+
+TEST_F(Select, TheBannerTrailKeepsToItsTenSlots) {
+  // The trail count climbs back past ten after the trail is complete; the
+  // banner's y must not land in the word after the ten slots.
+  for (int t = 1; t <= 101; t++) {
+    tick(0);
+    ASSERT_TRUE(stage.work[30] == 0 || stage.work[30] == 1) << "tick " << t;
+    if (stage.work[0] == 1) {
+      ASSERT_GE(stage.work[4], 48) << "tick " << t;
+    }
+  }
+  EXPECT_EQ(stage.work[30], 1);
+  EXPECT_EQ(stage.work[4], 48);  // the banner rose to its place
+}
+
+TEST_F(Select, ACursorOutsideTheGridFromThePeerDrawsNothingOfIt) {
+  open();
+  stage.work[5] = 200;  // as a select message could leave it
+  stage.work[7] = -3;
+  record();
+  tick(0, 0);
+  EXPECT_TRUE(drawn_of('s', 58).empty());
+  EXPECT_TRUE(drawn_of('s', 59).empty());
+  EXPECT_TRUE(drawn().size() > 10u);  // the grid itself still shows
+  EXPECT_TRUE(presented());
 }
 
 TEST_F(Select, ChatHoldsBothSides) {

@@ -45,8 +45,6 @@ class Story : public Screens {
  protected:
   void SetUp() override {
     Screens::SetUp();
-    InitMusic(nullptr);
-    InitMIDILoader(nullptr);
     // As the title's story item and the select leave it.
     stage.game_type = 4;
     stage.p1_control = 1;
@@ -67,7 +65,6 @@ class Story : public Screens {
     freeapath(vsc_apath, 256);
     freescript(vsc_script, 256);
     freesprite(vsc_sprite, 256);
-    Close_Music();
     Screens::TearDown();
   }
   // Plays story ticks (pressing decide on every other tick for the scenes'
