@@ -6,6 +6,7 @@
 #include "audio.h"
 #include "match.h"
 #include "match_draw.h"
+#include "match_local.h"
 #include "net.h"
 #include "objects.h"
 #include "render.h"
@@ -32,14 +33,13 @@ void sys(int32_t n, int32_t x, int32_t y, float zx, float zy, int32_t rot, uint3
   putsprite(sprite_entry(systemsprite, n), x, y, zx, zy, rot, col, dir, nullptr);
 }
 
-// The side that says round-reset to the peer: this machine's own side.
-void send_round_reset(void) { send_init_hp(get_server_clientmode() == 2 ? 2 : 1); }
+// The round-reset message names this machine's own side.
+void send_round_reset(void) { send_init_hp(match_own_side()); }
 
 // Starts the win pose `s` (a script number from the configure file) on the
 // fighter. A number outside the table or an unloaded script starts nothing.
 bool start_pose(_OBJECT* f, int32_t s, _SCRIPT** script, _PATH* path, _APATH* apath) {
-  if (s < 0 || s >= SCRIPT_TABLE_SIZE || !script[s]) return false;
-  const _SCRIPT* first = script_frame(script[s], 0, s);
+  const _SCRIPT* first = match_script_start(script, s);
   if (!first) return false;
   f->script = script[s];
   f->last_script = s;

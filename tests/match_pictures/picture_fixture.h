@@ -78,8 +78,9 @@ class PictureFrame : public ::testing::Test {
     memset(polyobj, 0, sizeof polyobj);
     memset(superarts_bg, 0, sizeof superarts_bg);
     polyinitflag = polystrinit = 0;
-    ASSERT_EQ(loadpolygonsrc("map\\map1\\mappoly1.txt", TEXBASE_STAGE, NULL, 0), 1);
+    initpolygonsrc(NULL, 0);
     initpolygonsrc(superarts_bg, SUPERARTS_BG_MAX);
+    ASSERT_EQ(loadpolygonsrc("map\\map1\\mappoly1.txt", TEXBASE_STAGE, NULL, 0), 1);
     ASSERT_TRUE(create_sa_map(superarts_bg, 2));
 
     pl_audio_set_manual(44100);
