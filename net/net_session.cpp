@@ -178,11 +178,10 @@ int32_t close_session(void) {
 
 int32_t reave_session(int32_t index) {
   if (!lp8p || index < 0 || index >= NET_IDS) return 0;
-  if (!pl_net_drop_player(lp8p, id_list[index])) return 0;
-  pl_lock_enter(&global_cs);
-  if (id_index > 0) id_index--;
-  pl_lock_leave(&global_cs);
-  return 1;
+  // The layer reports the removed player destroyed, and the handler's drop of
+  // the last recorded player is the one count down: a second one here would
+  // drop this machine's own player as well.
+  return pl_net_drop_player(lp8p, get_connect_id(index)) ? 1 : 0;
 }
 
 int32_t close_network(void) {
@@ -256,7 +255,10 @@ int32_t get_connect_num(void) {
 int32_t get_server_clientmode(void) { return netmode; }
 uint32_t get_connect_id(int32_t num) {
   if (num < 0 || num >= NET_IDS) return 0;
-  return id_list[num];
+  pl_lock_enter(&global_cs);
+  const uint32_t id = id_list[num];
+  pl_lock_leave(&global_cs);
+  return id;
 }
 int32_t net_check(void) { return global_netswitch; }
 int32_t opensession(int32_t mode) {

@@ -411,8 +411,17 @@ void pl_ime_set_text(int which, const char* utf8) {
 
 void pl_ime_enable(int on) {
   if (!W.video_up) return;
-  if (on) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (on) {
+    // The candidate window goes next to the chat's input line (bottom of the
+    // 640 x 480 design grid), whatever the window's size.
+    int w = 640, h = 480;
+    if (W.sdl) SDL_GetWindowSize(W.sdl, &w, &h);
+    SDL_Rect r = {100 * w / 640, 380 * h / 480, 540 * w / 640, 100 * h / 480};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
 }
 
 void pl_window_shutdown(void) {

@@ -394,6 +394,18 @@ TEST_F(Receiver, PlayersAreCountedByNameAndDropLastFirst) {
   EXPECT_STREQ(get_namestring(0), "ME");
 }
 
+TEST_F(Receiver, RemovingThePeerCountsItOutOnce) {
+  EXPECT_EQ(reave_session(1), 1);
+  EXPECT_EQ(get_connect_num(), 1);  // this machine's own player stays
+  EXPECT_STREQ(get_namestring(0), "ME");
+  EXPECT_STREQ(get_namestring(1), "");
+  EXPECT_EQ(reave_session(1), 0);  // gone already
+  EXPECT_EQ(get_connect_num(), 1);
+  EXPECT_EQ(reave_session(0), 0);  // never this machine itself
+  EXPECT_EQ(reave_session(10), 0);
+  EXPECT_EQ(get_connect_num(), 1);
+}
+
 TEST_F(Receiver, APeersNameIsKeptToItsFirst40BytesOnACharacter) {
   // 39 letters and a kana: the kana would end at byte 41 and is left out whole.
   std::string name = std::string(39, 'n') + "\xE3\x81\x82";
