@@ -107,15 +107,23 @@ int play(bool host, bool whole_match, const char* out) {
   }
   const int32_t c1 = stage.p1_chara, c2 = stage.p2_chara;
   bool fought = false;
+  // The first knock-out as this machine sees it: who is down, where side 1 stands.
+  int ko_seen = 0, ko_side2_down = 0, ko_x1 = -1;
   for (int t = 0; t < 20000; t++) {
     if (runmode.mode == RUN_FIGHT) fought = true;
+    if (!ko_seen && fought && runmode.mode == RUN_ROUND_OVER) {
+      ko_seen = 1;
+      ko_side2_down = p2object.hp <= 0.0f && p1object.hp > 0.0f;
+      ko_x1 = p1object.xpos;
+    }
     if (!whole_match && fought) break;
     if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
     // The host walks in and strikes; the joiner stands.
     own_tick(host, host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0);
   }
-  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d\n", runmode.mode, c1, c2,
-          stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0, chat_line ? 1 : 0);
+  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n", runmode.mode,
+          c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0,
+          chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
   fclose(fp);
   return 0;
 }
@@ -212,11 +220,12 @@ void wait_both(Side* a, Side* b, int seconds) {
 
 struct Result {
   int mode = -1, c1 = -1, c2 = -1, w1 = -1, w2 = -1, fought = 0, opened = 0, line = 0;
+  int ko = 0, ko_down2 = 0, ko_x1 = -1;
 };
 Result parse(const std::string& s) {
   Result r;
-  sscanf(s.c_str(), "mode %d chars %d %d wins %d %d fought %d chat %d %d", &r.mode, &r.c1, &r.c2,
-         &r.w1, &r.w2, &r.fought, &r.opened, &r.line);
+  sscanf(s.c_str(), "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d", &r.mode,
+         &r.c1, &r.c2, &r.w1, &r.w2, &r.fought, &r.opened, &r.line, &r.ko, &r.ko_down2, &r.ko_x1);
   return r;
 }
 
@@ -268,6 +277,13 @@ TEST_F(NetEndToEnd, AWholeMatchInStepWithAChat) {
   EXPECT_EQ(h.w1, 2);
   EXPECT_EQ(g.w1, h.w1);
   EXPECT_EQ(g.w2, h.w2);
+  // The fighters were in step: the first knock-out fell on side 2 on both
+  // machines, with side 1 standing at about one place on both.
+  EXPECT_EQ(h.ko, 1);
+  EXPECT_EQ(g.ko, 1);
+  EXPECT_EQ(h.ko_down2, 1);
+  EXPECT_EQ(g.ko_down2, 1);
+  EXPECT_LE(abs(h.ko_x1 - g.ko_x1), 48);
 }
 
 TEST_F(NetEndToEnd, AFifthOfTheDatagramsLostStillReachesTheFight) {
