@@ -72,7 +72,8 @@ extern int32_t ogkey;                 // decide latch of "#INPUT" (bit 0x10)
 void init_vscript(_VSCRIPTTYPE* table, int32_t n);
 // Loads a scenario script into table[0..]; at most `capacity` entries are
 // filled, further commands are passed over. True when the file ends with
-// "#ENDSCENE"; false when it cannot be opened or ends without it.
+// "#ENDSCENE" and every command found room; false when it cannot be opened,
+// ends without it, or had more commands than the room.
 bool load_vscript(const char* file, _VSCRIPTTYPE* table, int32_t capacity);
 // The same over a text in memory (tests, fuzzers).
 bool load_vscript_mem(const void* data, size_t size, _VSCRIPTTYPE* table,

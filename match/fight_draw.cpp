@@ -110,7 +110,7 @@ void draw_objects(void) {
   }
 }
 
-void normal_frame(_STAGETYPE* stg, const draw_side& s1, const draw_side& s2) {
+void normal_frame(const draw_side& s1, const draw_side& s2) {
   shadow(s1);
   shadow(s2);
   uint32_t tint1 = kWhite, tint2 = kWhite, ring;
@@ -126,7 +126,6 @@ void normal_frame(_STAGETYPE* stg, const draw_side& s1, const draw_side& s2) {
     put_fighter(s2, tint2);
   }
   draw_objects();
-  (void)stg;
 }
 
 // A throw: the thrower's frame sprite, the victim, then the thrower's part
@@ -165,7 +164,7 @@ int32_t fight_draw(_STAGETYPE* stg, float hp1, float hp2) {
   const draw_side s1 = side_of(stg, 1), s2 = side_of(stg, 2);
   scroll(scrollx, mapsprite);
   draw_hp_versus(stg, hp1, hp2);
-  if (stg->throw_state == 0) normal_frame(stg, s1, s2);
+  if (stg->throw_state == 0) normal_frame(s1, s2);
   else throw_frame(stg, s1, s2);
   draw_mp_versus(stg, p1object.gauge, p2object.gauge, &p1object, &p2object);
   if (runmode.mode == RUN_ROUND_INTRO) round_draw(stg);

@@ -85,16 +85,7 @@ void judge_projectile(_MATCHSIDE* a, _MATCHSIDE* d, _OBJECT* o, _RETTYPE* r) {
   _OBJECT* def = d->obj;
   normal_hantei(&stage, o, tobisprite, def, d->sprite, r, 0);
   if (r->stun > 0 && def->stun <= r->stun) def->stun = r->stun;
-  if (r->special >= 1 && r->special <= 3) {
-    const _SCRIPT* fr = frame_in_force(o);
-    if (fr) {
-      o->frame += fr->hit_next;
-      if (o->apath) {
-        const _APATHSTEP* st = apath_step_at(o->apath, o->apath_step);
-        if (st) o->apath_step += st->hit_next;
-      }
-    }
-  }
+  if (r->special >= 1 && r->special <= 3) match_contact_jump(o);
   if (!(r->damage >= 0.0f)) return;
   if ((def->status & STATUS_DM) && r->kind != 1) {
     *a->combo += 1;

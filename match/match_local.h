@@ -51,6 +51,10 @@ int32_t match_spark_for(int32_t attack, int32_t* tint);
 // when `sa` is set. Nothing when the round is already over.
 void match_start_ko(int32_t sa);
 
+// The contact jump: the frame (and the stepped path's step) move by the
+// `hit_next` of the frame (and step) in force.
+void match_contact_jump(_OBJECT* o);
+
 // Hit application (strike of a fighter, hit of a projectile).
 void apply_strike(_MATCHSIDE* a, _MATCHSIDE* d, _RETTYPE* r);
 void judge_projectile(_MATCHSIDE* a, _MATCHSIDE* d, _OBJECT* o, _RETTYPE* r);

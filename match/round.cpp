@@ -33,8 +33,9 @@ void sys(int32_t n, int32_t x, int32_t y, float zx, float zy, int32_t rot, uint3
   putsprite(sprite_entry(systemsprite, n), x, y, zx, zy, rot, col, dir, nullptr);
 }
 
-// The round-reset message names this machine's own side.
-void send_round_reset(void) { send_init_hp(match_own_side()); }
+// The round-reset message names the other side: 2 from the hosting machine,
+// 1 from the joining one.
+void send_round_reset(void) { send_init_hp(get_server_clientmode() == 2 ? 2 : 1); }
 
 // Starts the win pose `s` (a script number from the configure file) on the
 // fighter. A number outside the table or an unloaded script starts nothing.

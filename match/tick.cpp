@@ -65,6 +65,20 @@ void match_start_ko(int32_t sa) {
   if (runmode.netplay == 1) send_defeat(match_own_side());
 }
 
+void match_contact_jump(_OBJECT* o) {
+  const _SCRIPT* fr = frame_in_force(o);
+  if (!fr) return;
+  // The jump comes from the file: one that would leave the frame array is not
+  // taken (the object goes on from the frame it is on), as in the script step.
+  int64_t to = (int64_t)o->frame + fr->hit_next;
+  if (to >= 0 && to < script_frames_of(o->script, o->script_no)) o->frame = (int32_t)to;
+  if (o->apath) {
+    const _APATHSTEP* st = apath_step_at(o->apath, o->apath_step);
+    int64_t step = st ? (int64_t)o->apath_step + st->hit_next : o->apath_step;
+    if (step >= INT32_MIN && step <= INT32_MAX) o->apath_step = (int32_t)step;
+  }
+}
+
 namespace {
 
 void pull(_OBJECT* me, const _OBJECT* other) {
@@ -155,21 +169,11 @@ void control(_MATCHSIDE* s, _MATCHSIDE* o, int32_t key) {
   f->attack = first->attack;
 }
 
-void contact_jump(_OBJECT* f) {
-  const _SCRIPT* fr = frame_in_force(f);
-  if (!fr) return;
-  f->frame += fr->hit_next;
-  if (f->apath) {
-    const _APATHSTEP* st = apath_step_at(f->apath, f->apath_step);
-    if (st) f->apath_step += st->hit_next;
-  }
-}
-
 void judge_attacks(_MATCHSIDE* a, _MATCHSIDE* d, _RETTYPE* r) {
   _RETTYPE scratch;
   normal_hantei(&stage, a->obj, a->sprite, d->obj, d->sprite, r, 1);
   if (r->stun > 0 && d->obj->stun <= r->stun) d->obj->stun = r->stun;
-  if (r->special >= 1 && r->special <= 4) contact_jump(a->obj);
+  if (r->special >= 1 && r->special <= 4) match_contact_jump(a->obj);
   for (int32_t i = 0; i < TOBIOBJECT_SLOTS; i++) {
     if (tobiobject[i].owner != d->side) continue;
     scratch = _RETTYPE{};

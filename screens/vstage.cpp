@@ -152,7 +152,8 @@ void draw_actors(bool paused) {
         a->alpha = (int32_t)((uint32_t)a->alpha - (uint32_t)a->fade_step);
       }
     }
-    if (a->sprite < 0 || a->sprite >= VSC_SPRITE_SIZE) continue;
+    // An actor without a script shows nothing, whatever sprite it last had.
+    if (!a->script || a->sprite < 0 || a->sprite >= VSC_SPRITE_SIZE) continue;
     putsprite(&vsc_sprite[a->sprite], a->xpos, a->ypos, 2.4f, 2.4f, 0,
               with_alpha(a->alpha, (uint32_t)a->rgb), a->dir, nullptr);
   }
@@ -192,7 +193,7 @@ int32_t vstage_drive(const char* file, int32_t key1, int32_t key2, _STAGETYPE* s
   if (w[W_RENDER] > 0 || w[W_RENDER] == -1) draw_actors(paused);
   if (!paused && w[W_RENDER] > 0) w[W_RENDER]--;
 
-  stg->frame_count++;
+  stg->frame_count = (int32_t)((uint32_t)stg->frame_count + 1u);
   if (stg->frame_count % 30 == 0) stg->blink = stg->blink ? 0 : 1;
 
   if (winonoffsw == 1) {

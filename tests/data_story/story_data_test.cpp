@@ -120,7 +120,10 @@ class StoryData : public ::testing::Test {
 };
 
 TEST_F(StoryData, EverySceneNamesOnlyWhatItLoads) {
-  for (int h = 0; h < 6; h++)
+  for (int h = 0; h < 6; h++) {
+    // What the story's actors do, over its seven scenes (script kinds of the
+    // motion file: 1 walk in, 7 walk out, 10 step back, 2 act, 8 special).
+    int walks = 0, turns = 0, acts = 0, fades = 0;
     for (int k = 1; k <= 7; k++) {
       const std::string name = scene_file(h, k);
       SCOPED_TRACE(name);
@@ -170,6 +173,11 @@ TEST_F(StoryData, EverySceneNamesOnlyWhatItLoads) {
             EXPECT_LE(c.param[2], 740);
             if (p0 == 0) backdrop_covers(vsc_script[p1][0].sprite, c.param[2], c.param[3]);
             put[p0] = true;
+            if (p0 > 0) {
+              const int kind = p1 % 16;
+              walks += kind == 1 || kind == 7 || kind == 10;
+              acts += kind == 2 || kind == 8;
+            }
             break;
           case VSC_SETTPLEVEL:
           case VSC_DOWNTPLEVEL:
@@ -178,6 +186,8 @@ TEST_F(StoryData, EverySceneNamesOnlyWhatItLoads) {
           case VSC_DELETE:
             EXPECT_GE(p0, 0);
             EXPECT_LT(p0, VSC_ACTORS);
+            if (c.command == VSC_SETDIR && p0 >= 0 && p0 < VSC_ACTORS && put[p0]) turns++;
+            if ((c.command == VSC_DOWNTPLEVEL || c.command == VSC_UPTPLEVEL) && p0 > 0) fades++;
             if (c.command == VSC_DOWNTPLEVEL || c.command == VSC_UPTPLEVEL) {
               // A whole fade: 255 in steps that land on 0 or 255.
               EXPECT_EQ(255, p1 * c.param[2]);
@@ -219,6 +229,12 @@ TEST_F(StoryData, EverySceneNamesOnlyWhatItLoads) {
       }
       free_scene();
     }
+    SCOPED_TRACE(kHeroes[h]);
+    EXPECT_GT(walks, 0);
+    EXPECT_GT(turns, 0);
+    EXPECT_GT(acts, 0);
+    EXPECT_GT(fades, 0);
+  }
 }
 
 // Plays one scene to its end, pressing decide on every other tick; calls
@@ -292,6 +308,7 @@ TEST_F(StoryData, PicturesOfSomeScenes) {
   mkdir(dir.c_str(), 0755);
   const struct { int hero, scene, wait; } shots[] = {
       {0, 1, 3}, {0, 6, 2}, {1, 3, 2}, {2, 2, 3}, {3, 4, 0}, {4, 5, 4}, {5, 7, 2}, {5, 6, 3},
+      {4, 7, 4}, {3, 6, 3},
   };
   for (const auto& s : shots) {
     const std::string name = scene_file(s.hero, s.scene);
@@ -331,6 +348,24 @@ TEST_F(StoryData, PicturesOfSomeScenes) {
     });
     EXPECT_TRUE(saved);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoryData, TheSceneTuneLoopsWhileItPlaysAndStopsAtTheEnd) {
+  InitMusic(nullptr);
+  if (!lpPer) GTEST_SKIP() << "no music player here";
+  bool heard = false, looping = false;
+  play(scene_file(0, 1), [&](int) {
+    heard = heard || pl_midi_playing(lpPer);
+    looping = lpSeg && pl_midi_song_repeat(lpSeg);
+  });
+  EXPECT_TRUE(heard);
+  EXPECT_TRUE(looping);
+  EXPECT_FALSE(pl_midi_playing(lpPer));  // the end stops it
+  Close_Music();
 }
 
 }  // namespace

@@ -127,6 +127,36 @@ TEST_F(Hud, ComboCounterShowsFromTheSecondHitForAHundredFrames) {
   EXPECT_EQ(stage.combo1, 1);
 }
 
+TEST_F(Hud, CentreEmblemBlinksAndTurnsToTheDangerPairOnceALifeIsLow) {
+  // A round starts at frame count 99: the first toggle comes on the 21st frame.
+  auto emblem = [&]() {
+    std::vector<Draw> d = frame();
+    for (int s : {17, 18, 19})
+      if (count_sprite(d, systemsprite, s)) return s;
+    return 0;
+  };
+  for (int f = 1; f <= 20; f++) ASSERT_EQ(emblem(), 17) << f;
+  for (int f = 21; f <= 50; f++) ASSERT_EQ(emblem(), 0) << f;
+  EXPECT_EQ(emblem(), 17);  // 51
+  p2object.hp = 30.0f;
+  stage.hp_disp2 = 30.0f;
+  EXPECT_EQ(emblem(), 18);
+  for (int f = 53; f <= 80; f++) emblem();
+  EXPECT_EQ(emblem(), 19);  // 81: the next toggle
+}
+
+TEST_F(Hud, WinMarksLineUpFromTheCentre) {
+  stage.wins1 = 2;
+  stage.wins2 = 1;
+  std::vector<Draw> d = frame();
+  ASSERT_EQ(count_sprite(d, systemsprite, 35), 3);
+  const sbody& b = systemsprite[35].body[0];
+  const float ofs = b.ofs_x * 2.0f;
+  EXPECT_NEAR(nth(d, 35, 0)->x0, 256.0f + ofs, 0.01f);
+  EXPECT_NEAR(nth(d, 35, 1)->x0, 224.0f + ofs, 0.01f);
+  EXPECT_NEAR(nth(d, 35, 2)->x0, 384.0f + ofs, 0.01f);
+}
+
 TEST_F(Hud, PauseLabelShowsWhilePaused) {
   EXPECT_EQ(count_sprite(frame(), systemsprite, SPR_PAUSE), 0);
   global_pause = 1;

@@ -270,3 +270,31 @@ TEST_F(RoundFlow, AWinPoseNamingNoLoadedScriptIsNotStarted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole flow through the window procedure, with the match tick: the intro
+// into the fight, a KO by side 1's punches, the round over into round 2's intro.
+TEST_F(RoundFlow, ThroughTheWindowProcedureAKnockOutLeadsIntoTheNextRound) {
+  runmode.mode = RUN_ROUND_INTRO;
+  runmode.step = 1;
+  EXPECT_EQ(mh_run_until_mode(RUN_FIGHT, 400), 138);
+  p1object.xpos = 560;
+  p2object.xpos = 620;
+  p2object.hp = 1.0f;
+  int ticks = 0;
+  for (; runmode.mode == RUN_FIGHT && ticks < 300; ticks++) mh_tick(ticks % 8 == 0 ? 0x10 : 0, 0);
+  ASSERT_EQ(runmode.mode, RUN_ROUND_OVER) << "no KO in " << ticks << " ticks";
+  // The KO tick drew the round over's first frame; the loser lies down by
+  // frame 120, so the winner poses then and the round over lasts 280 frames.
+  EXPECT_EQ(mh_run_until_mode(RUN_ROUND_INTRO, 600), 279);
+  EXPECT_EQ(stage.wins1, 1);
+  EXPECT_EQ(stage.wins2, 0);
+  EXPECT_EQ(stage.round, 2);
+  EXPECT_EQ(p2object.hp, 128.0f);
+  // The frame that ended the round over already drew the intro's first frame.
+  EXPECT_EQ(stage.work[0], 1);
+  EXPECT_EQ(mh_run_until_mode(RUN_FIGHT, 400), 137);
+}
+
+}  // namespace

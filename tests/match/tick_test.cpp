@@ -693,3 +693,59 @@ TEST_F(Lab, ComputerSideGuardsWithoutKeysAndCrouchesWithACrouchingOpponent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Lab, ContactJumpLeavingTheFrameArrayIsNotTaken) {
+  for (int32_t by : {400, -6, INT32_MAX}) {
+    SCOPED_TRACE(by);
+    std::vector<_SCRIPT> s = {line(), line(lab::SPR_PUNCH), line()};
+    s[0].next = 2;
+    s[1].attack = (int32_t)(ATTACK_ST | ATTACK_AJ);
+    s[1].hit_next = by;
+    s[1].damage = 1;
+    put_script(p1script, lab::SC_STRIKE, s);
+    place(&p1object, p1script, lab::SC_STRIKE, 400, 1);
+    place(&p2object, p2script, lab::SC_IDLE, 450, -1);
+    mh_tick(0, 0);
+    EXPECT_LT(p2object.hp, 128.0f);
+    EXPECT_EQ(p1object.frame, 2) << "stays on its strike frame";
+  }
+}
+
+// After every kind of call (the slow motion's skipped half, the throw tick, the
+// ordinary tick, the gate) the lock is free for the network thread.
+void* try_lock(void* out) {
+  *(int*)out = pthread_mutex_trylock(&global_cs.m) == 0;
+  if (*(int*)out) pthread_mutex_unlock(&global_cs.m);
+  return nullptr;
+}
+bool lock_free() {
+  int got = 0;
+  pthread_t t;
+  pthread_create(&t, nullptr, try_lock, &got);
+  pthread_join(t, nullptr);
+  return got == 1;
+}
+
+TEST_F(Lab, EveryReturnOfTheTickLeavesTheLockFree) {
+  ASSERT_TRUE(lock_free());
+  stage.slowmo = 4;
+  stage.blink = 1;
+  fight_versus_main(0, 0);  // the skipped half
+  EXPECT_EQ(stage.blink, 0);
+  EXPECT_TRUE(lock_free());
+  fight_versus_main(0, 0);  // the half that runs
+  EXPECT_TRUE(lock_free());
+  stage.slowmo = 0;
+  stage.throw_state = 1;
+  fight_versus_main(0, 0);
+  EXPECT_TRUE(lock_free());
+  stage.throw_state = 0;
+  global_pause = 1;
+  fight_versus_main(0, 0);
+  global_pause = 0;
+  EXPECT_TRUE(lock_free());
+}
+
+}  // namespace

@@ -333,7 +333,13 @@ TEST_F(ScenePlayer, OperandsOutsideTheTablesChangeNothing) {
   // Script 0 names sprite 300: inside a fighter's 512 sprites, outside the
   // scene's 256.
   scene_script(0, 1, 300);
-  for (int i = 0; i < 16; i++) EXPECT_EQ(VSTAGE_RUNNING, tick(f));
+  one_piece(&vsc_sprite[0], 8, 8);
+  for (int i = 0; i < 16; i++) {
+    EXPECT_EQ(VSTAGE_RUNNING, tick(f));
+    // Actors 1 and 2 have no script: their sprite 0 is not drawn.
+    EXPECT_FALSE(drawn_at(50.0f, 440.0f));
+    EXPECT_FALSE(drawn_at(60.0f, 440.0f));
+  }
   EXPECT_EQ(12, stage.work[2]);
   EXPECT_EQ(1, vsc_flag[1]);
   EXPECT_EQ(nullptr, vsc_obj[1].script);
@@ -343,8 +349,8 @@ TEST_F(ScenePlayer, OperandsOutsideTheTablesChangeNothing) {
   EXPECT_EQ(255, vsc_obj[0].alpha);
   EXPECT_EQ(580, vsc_obj[255].xpos);
   EXPECT_EQ(1, vsc_obj[255].dir);
-  // Nothing drew for actors: no sprite of theirs exists.
-  EXPECT_FALSE(drawn_at(70.0f, 440.0f));
+  // Actor 3's frame names no sprite of the scene: it keeps its sprite 0.
+  EXPECT_TRUE(drawn_at(70.0f, 440.0f));
 }
 
 TEST_F(ScenePlayer, EveryActorIsResetAtTheStartOfAScene) {

@@ -26,13 +26,17 @@
 // file a match needs loaded. Later calls return the first call's result.
 bool mh_boot(const char* data_dir);
 // Releases everything start-up and the matches loaded, goes back to the folder
-// the program started in. mh_boot may be called again after it.
+// the program started in. mh_boot may be called again after it. A suite that
+// shares its program with fixtures that set the game up by themselves calls it
+// in its TearDownTestSuite.
 void mh_shutdown(void);
 
 // Opens a versus match as the character select does: characters c1 (side 1) and
-// c2 (side 2), controllers 1 human / 2 computer, both file sets loaded (side 1
-// first), a new match, game type 3, return to the title, run mode round intro.
-// True when both file sets loaded completely.
+// c2 (side 2), controllers 1 human / 2 computer, the effect sprites and both
+// file sets loaded (side 1 first), a new match, game type 3, return to the
+// title, run mode round intro. What a finished round over leaves behind (slow
+// motion, super-art finish, flash, cut-ins) is cleared; the command matcher's
+// memory is not (the game keeps it across matches). True when everything loaded.
 bool mh_start_versus(int32_t c1, int32_t c2, int32_t control1, int32_t control2);
 
 // One 16 ms tick through the window procedure with these input words of side 1
