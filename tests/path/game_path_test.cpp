@@ -139,6 +139,14 @@ int until(int32_t mode, int max) {
   }
   return runmode.mode == mode ? max : -1;
 }
+// Side 1 only walks forward, into the computer's blows, until the run mode is
+// `mode` (the lost match's end); the ticks it took, -1 when it never came.
+int walk_in_until(int32_t mode) {
+  pl_key_set(PL_K_H, 1);
+  int n = until(mode, 40000);
+  pl_key_set(PL_K_H, 0);
+  return n;
+}
 void shot(const char* name) {
   if (!gl) return;
   std::string p = shots_dir + "/" + name + ".png";
@@ -201,8 +209,9 @@ TEST_F(GamePath, TitleSelectAMatchAgainstTheComputerAndBack) {
   ASSERT_GE(until(RUN_FIGHT, 200), 0);
   ticks(100);
   shot("06_vs_computer_fight");
-  // An idle player loses to the computer; the match goes back to the title.
-  int n = until(RUN_TITLE, 30000);
+  // A player who only walks in loses to the computer; the match goes back to
+  // the title.
+  int n = walk_in_until(RUN_TITLE);
   ASSERT_GE(n, 0) << "the match ends";
   EXPECT_EQ(stage.wins2, 2);
   EXPECT_EQ(stage.wins1, 0);
@@ -331,8 +340,7 @@ TEST_F(GamePath, AStoryWithItsSceneALostFightAndTheContinue) {
   ASSERT_GE(until(RUN_FIGHT, 300), 0);
   ticks(60);
   shot("12_story_fight");
-  // Side 1 stands still and loses.
-  ASSERT_GE(until(RUN_GAME_OVER, 40000), 0) << "the story fight is lost";
+  ASSERT_GE(walk_in_until(RUN_GAME_OVER), 0) << "the story fight is lost";
   EXPECT_EQ(stage.wins2, 2);
   ticks(40);
   shot("13_continue");
@@ -346,7 +354,7 @@ TEST_F(GamePath, AStoryWithItsSceneALostFightAndTheContinue) {
 
 TEST_F(GamePath, AStoryLostWhoseCountRunsOutEndsInTheGameOver) {
   story_to_first_fight(false);
-  ASSERT_GE(until(RUN_GAME_OVER, 40000), 0) << "the story fight is lost";
+  ASSERT_GE(walk_in_until(RUN_GAME_OVER), 0) << "the story fight is lost";
   ticks(100);
   press(PL_K_S);  // skip a step of the count
   // 9, less the timed steps of ticks 49 and 79 and the skip on tick 101.
