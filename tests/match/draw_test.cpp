@@ -277,9 +277,13 @@ TEST_F(Frame, SuperArtShowsItsOverlayOverTheStageAndTheCutInUnderTheDisplay) {
 }
 
 TEST_F(Frame, OpenChatPausesTheGame) {
+  // The chat line stays open only once this machine is in a session.
+  netmode = 2;
   chatsw = 1;
   frame();
   EXPECT_EQ(global_pause, 1);
+  chatsw = 0;
+  netmode = 0;
 }
 
 TEST_F(Frame, NoDeviceDrawsNothingAndAClosedGateReportsSuccess) {

@@ -182,12 +182,15 @@ TEST_F(Select, ACursorOutsideTheGridFromThePeerDrawsNothingOfIt) {
 
 TEST_F(Select, ChatHoldsBothSides) {
   open();
+  // The chat line stays open only once this machine is in a session.
+  netmode = 2;
   chatsw = 1;
   tick(0x10 | 0x01, 0x10 | 0x02);
   EXPECT_EQ(stage.work[5], 0);
   EXPECT_EQ(stage.work[10], 0);
   EXPECT_EQ(global_pause, 1);
   chatsw = 0;
+  netmode = 0;
 }
 
 }  // namespace
