@@ -116,6 +116,9 @@ int32_t* script_table_frames(_SCRIPT* const* table);
 // usually the object's script number, is tried first): 0 when the block is null
 // or belongs to no table entry (freed, replaced, or never one of ours).
 int32_t script_frames_of(const _SCRIPT* frames, int32_t hint);
+// The script table whose entry holds `frames` (same lookup), with the block's
+// record count in *records (may be null); null and 0 for a block of none.
+_SCRIPT** script_table_of(const _SCRIPT* frames, int32_t hint, int32_t* records);
 
 // Gives entry n of a script table a new zero-filled block of 2 * lines records,
 // freeing the old one, and records its size. Null (entry untouched) when the

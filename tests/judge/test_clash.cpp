@@ -299,6 +299,24 @@ TEST_F(Push, BoxesAtTheEndsOfTheIntRange) {
   }
 }
 
+// A body box half as wide as an int: the push-apart would throw the fighters
+// to the ends of the int range, where every later distance overflows. They
+// stop at the edges of the stage range, and the matcher still measures them.
+TEST_F(Push, HugeBoxesPushNoFurtherThanTheStageRange) {
+  _SCRIPT* s1 = fx_script(p1script, 0, 1);
+  _SCRIPT* s2 = fx_script(p2script, 0, 1);
+  s1[0].sprite = 3;
+  s2[0].sprite = 4;
+  const fx_box b = {0, -50, 894784800, 50};
+  fx_sprite(p1sprite, 3, &b, &b, 1);
+  fx_sprite(p2sprite, 4, &b, &b, 1);
+  fx_place(&p1object, p1script, 0, 300, 440, 1);
+  fx_place(&p2object, p2script, 0, 310, 440, -1);
+  osiai(&p1object, p1sprite, &p2object, p2sprite);
+  EXPECT_EQ(p1object.xpos, -STAGE_POS_LIMIT);
+  EXPECT_EQ(p2object.xpos, STAGE_POS_LIMIT);
+}
+
 TEST_F(Push, NoPushWithoutAPushBox) {
   _SCRIPT* s1 = fx_script(p1script, 0, 1);
   fx_script(p2script, 0, 1);

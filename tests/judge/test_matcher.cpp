@@ -305,6 +305,27 @@ TEST_F(Matcher, DistanceStatusAndEmptyEntries) {
   EXPECT_EQ(keys[255].timer, 0);
 }
 
+// Positions at the two ends of the int range are 2^32 - 1 apart, not -1.
+TEST_F(Matcher, DistanceOfFarApartPositionsDoesNotWrap) {
+  command(&keys[0], 32, -1, 5, 0.0f, {{0, 10, B1, 0xFF}});
+  struct row {
+    int32_t x, ex, y, ey;
+  };
+  const row rows[] = {{INT32_MIN, INT32_MAX, 440, 440},
+                      {INT32_MAX, INT32_MIN, 440, 440},
+                      {300, 300, INT32_MIN, INT32_MAX}};
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.x);
+    side s;
+    s.x = c.x;
+    s.ex = c.ex;
+    s.y = c.y;
+    s.ey = c.ey;
+    EXPECT_EQ(call(B1, s), -1);
+    EXPECT_EQ(call(0, s), -1);
+  }
+}
+
 TEST_F(Matcher, NoInputCommandAndSequenceWithoutEndMarker) {
   // No key steps: complete on every call inside the end window.
   command(&keys[0], 32, -1, 5, 0.0f, {}, 2, 4);

@@ -208,17 +208,21 @@ TEST_F(Throw, SpawnedEffectTakesTheOffsetUpward) {
   }
 }
 
-TEST_F(Throw, SpawnOffsetsAtTheEndsOfTheIntRange) {
-  // The offsets come from the file: the effect is placed as far as an int goes.
+TEST_F(Throw, SpawnOffsetsAtTheEndsOfTheIntRangeStopAtTheStageRange) {
+  // The offsets come from the file: the effect is placed at most at the edge
+  // of the stage range, however far an int would go.
   fx_script(tobiscript, 5, 1);
   t[0].spawn_no = 5;
   struct row {
     int32_t dir, dx, dy;
     int32_t x, y;
   };
-  const row rows[] = {{1, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX},
-                      {-1, INT32_MAX, INT32_MAX, 300 - INT32_MAX, 440 - INT32_MAX},
-                      {-1, INT32_MIN, 0, INT32_MAX, 440}};
+  const int32_t L = STAGE_POS_LIMIT;
+  const row rows[] = {{1, INT32_MAX, INT32_MIN, L, L},
+                      {-1, INT32_MAX, INT32_MAX, -L, -L},
+                      {-1, INT32_MIN, 0, L, 440},
+                      {1, L - 300, 440 + L, L, -L},        // exactly at the edges
+                      {1, L - 299, 441 + L, L, -L}};
   for (const row& c : rows) {
     SCOPED_TRACE(c.dx);
     memset(tobiobject, 0, sizeof tobiobject);
@@ -229,6 +233,31 @@ TEST_F(Throw, SpawnOffsetsAtTheEndsOfTheIntRange) {
     EXPECT_EQ(tobiobject[0].owner, (int32_t)OWNER_EFFECT);
     EXPECT_EQ(tobiobject[0].xpos, c.x);
     EXPECT_EQ(tobiobject[0].ypos, c.y);
+  }
+}
+
+// Victim offsets from the file at the ends of the int range place the victim
+// at the edge of the stage range.
+TEST_F(Throw, VictimOffsetsAtTheEndsOfTheIntRangeStopAtTheStageRange) {
+  const int32_t L = STAGE_POS_LIMIT;
+  struct row {
+    int32_t dir, dx, dy, tx;
+    int32_t x, y;
+  };
+  const row rows[] = {{1, INT32_MIN, INT32_MIN, 300, -L, -L},
+                      {-1, INT32_MIN, INT32_MAX, 300, L, L},
+                      {-1, INT32_MIN, 0, L - 100, L, 440},
+                      {1, 2 * (L - 300), 0, 300, L, 440}};
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.dx);
+    p1object.dir = c.dir;
+    p1object.xpos = c.tx;
+    t[0].victim_pose = 0;
+    t[0].victim_dx = c.dx;
+    t[0].victim_dy = c.dy;
+    tick();
+    EXPECT_EQ(p2object.xpos, c.x);
+    EXPECT_EQ(p2object.ypos, c.y);
   }
 }
 
