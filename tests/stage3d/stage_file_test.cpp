@@ -184,6 +184,44 @@ TEST_F(StageFile, OutOfRangeNumbersFailTheLoad) {
   }
 }
 
+// Numbers beyond an int fail their line instead of naming template 0 or slot
+// 5; a stage's texture lines load only into the stage's four slots; a colour
+// wider than 32 bits is no colour.
+TEST_F(StageFile, WrappingNumbersAndForeignSlotsFailTheLoad) {
+  const std::string png = scratch.dir + "/x.png";
+  std::vector<uint8_t> px(16 * 16 * 4, 0x80);
+  ASSERT_EQ(pl_image_write_png_rgba(png.c_str(), 16, 16, px.data()), 1);
+  auto tex = [&](const std::string& n) {
+    return "#BMPDEFINE\n#PURELOAD " + png + " " + n + "\n#BMPDEFINEEND\n";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    int32_t result;
+  } cases[] = {
+      {"#OBJECT 2^32", "#POLYDEFINE\n#OBJECT 4294967296 1\n" + cell("1") + "#POLYDEFINEEND\n", 0},
+      {"#OBJECT count 2^32 + 1", "#POLYDEFINE\n#OBJECT 0 4294967297\n" + cell("1") + "#POLYDEFINEEND\n", 0},
+      {"#PUT 2^32", polydef(object(0, {cell("1")})) + "#PUT 4294967296 0 0 0\n", 0},
+      {"texture number 2^32", tex("4294967296"), 0},
+      {"unused texture value 2^32", tex("0 4294967296"), 0},
+      {"cell texture number 2^32", polydef("#OBJECT 0 1\n0 0 0 16 0 0 16 16 0 0 240 0 1 4294967296 0 0 1 1\n"), 0},
+      {"cell grid number 2^32", polydef("#OBJECT 0 1\n0 0 0 16 0 0 16 16 0 0 240 0 1 0 4294967296 0 1 1\n"), 0},
+      {"colour 2^32", polydef(object(0, {cell("0x100000000")})), 0},
+      {"colour -1 is white", polydef(object(0, {cell("-1")})), 1},
+      {"last stage slot", tex("3"), 1},
+      {"texture number 4 is a fighter's slot", tex("4"), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s3d::reset_tables();
+    s3d::release_slots();
+    EXPECT_EQ(load(c.text), c.result);
+    // Only the stage's own slots, 5 to 8, may have been written.
+    for (int i = 0; i < TEXTURE_SLOTS; i++)
+      if (i < 5 || i > 8) EXPECT_EQ(pTexture[i], nullptr) << i;
+  }
+}
+
 TEST_F(StageFile, SecondShorterLoadDisablesTheRestAndTemplatesCarryOver) {
   ASSERT_EQ(load(polydef(object(7, {cell("0xFFFFFFFF")})) +
                  "#PUT 7 0 0 0\n#PUT 7 10 0 0\n#PUT 7 20 0 0\n"),

@@ -1,4 +1,5 @@
-// Value scanning for the text data files, with the rules of the game's fixed
+// THE number reader of every text data file (scripts, commands, tables, sprite
+// sets, stage files, voice lists). Value scanning, with the rules of the game's fixed
 // scan formats: every number and word skips the white space before it, a word
 // stops at white space and holds at most 99 characters (the rest of a longer
 // word stays for the next value), text after the last value is ignored.
@@ -17,5 +18,8 @@ int scan_word(const char** p, char out[SCAN_WORD_MAX + 1]);
 int int_overflows(const char* p);
 
 // A format of 'd' (int32), 'f' (float) and 's' (word) letters; the values go
-// to the pointers in order. The number of values read, as scanf counts them.
+// to the pointers in order. The number of values read, as scanf counts them;
+// but SCAN_BAD_NUMBER when the scan stopped at an integer outside the int32
+// range: such a line is a bad line, never one with fewer values.
+enum { SCAN_BAD_NUMBER = -1 };
 int scan_line(const char* line, const char* fmt, void* const* out);
