@@ -185,6 +185,45 @@ TEST_F(PathFile, NumbersAndCountsFromTheFileAreChecked) {
   EXPECT_EQ(-1, loadpath_mem("#ALLPATHEND\n", 12, p1path, p1apath, mine, nullptr));
 }
 
+// A short file may not ask for gigabytes: all scripts of one file share one
+// budget of lines, all stepped paths one budget of steps.
+TEST_F(PathFile, OneFileAsksForABoundedTotalOfLinesAndSteps) {
+  struct { const char* name; int32_t each, sections; bool ok; } scripts[] = {
+      {"the whole budget in one script", PATH_FILE_LINES_MAX, 1, true},
+      {"the whole budget in four scripts", PATH_FILE_LINES_MAX / 4, 4, true},
+      {"one line past it over four scripts", PATH_FILE_LINES_MAX / 4 + 1, 4, false},
+      {"the biggest script in every entry", SCRIPT_LINES_MAX, 255, false},
+  };
+  for (const auto& c : scripts) {
+    clear();
+    std::string text;
+    for (int n = 0; n < c.sections; n++) text += script(n, c.each, "");
+    text += "#ALLPATHEND\n";
+    EXPECT_EQ(c.ok ? 0 : -1, load(text)) << c.name;
+    int64_t records = 0;
+    for (int n = 0; n < SCRIPT_TABLE_SIZE; n++) records += p1script_frames[n];
+    EXPECT_LE(records, 2 * (int64_t)PATH_FILE_LINES_MAX) << c.name;
+    // What came before the section that went past stays.
+    if (!c.ok) EXPECT_EQ(2 * c.each, p1script_frames[0]) << c.name;
+  }
+  struct { const char* name; int32_t each, sections; bool ok; } apaths[] = {
+      {"the whole budget in two paths", PATH_FILE_STEPS_MAX / 2, 2, true},
+      {"one step past it", PATH_FILE_STEPS_MAX / 2 + 1, 2, false},
+      {"the biggest path in every entry", APATH_STEPS_MAX, 255, false},
+  };
+  for (const auto& c : apaths) {
+    clear();
+    std::string text;
+    for (int n = 0; n < c.sections; n++)
+      text += "#APATH " + std::to_string(n) + "\n" + std::to_string(c.each) + " 0\n#APATHEND\n";
+    text += "#ALLPATHEND\n";
+    EXPECT_EQ(c.ok ? 0 : -1, load(text)) << c.name;
+    int64_t steps = 0;
+    for (int n = 0; n < SCRIPT_TABLE_SIZE; n++) steps += p1apath[n].steps ? p1apath[n].count : 0;
+    EXPECT_LE(steps, (int64_t)PATH_FILE_STEPS_MAX) << c.name;
+  }
+}
+
 TEST_F(PathFile, CrlfReadsAsLf) {
   std::string lf = "; comment\n#PATH 1\n1 14 -28\n#PATHEND\n\n#APATH 1\n1 1\n12 8 1 2 3\n"
                    "#APATHEND\n" + script(1, 2, std::string(kLine) + "\n" + kLine + "\n") +
