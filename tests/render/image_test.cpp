@@ -83,7 +83,9 @@ TEST(Scramble, TagSearchEndsAtOffset199AndAtTheBuffersEnd) {
 TEST(ImageLoad, ScrambledCopyReadsBackToTheSamePixels) {
   ScratchDir dir;
   auto px = make_rgba(32, 8, [](int x, int y) { return 0xFF000000u | (uint32_t)(x * 8) << 16 | (uint32_t)(y * 30); });
-  std::string plain = dir.path("sheet.png");
+  InFolder in(dir.path(""));
+  ASSERT_TRUE(in.ok);
+  std::string plain = "sheet.png";  // the copy is written only inside the data tree
   ASSERT_TRUE(pl_image_write_png_rgba(plain.c_str(), 32, 8, px.data()));
   pl_texture* t = nullptr;
   ASSERT_EQ(loadsprite(plain.c_str(), &t, nullptr, LOADMODE_EXPORT), 1);
@@ -244,6 +246,36 @@ TEST(ImageLoad, JpegCutShortIsRefused) {
   pl_texture* t = nullptr;
   ASSERT_EQ(loadsprite(jpg.c_str(), &t, nullptr, LOADMODE_PLAIN), 1);
   pl_tex_release(t);
+}
+
+// A data file does not choose where the game writes: an "#EXLOAD" name that
+// is absolute or climbs out with ".." loads its image but gets no copy.
+TEST(ImageLoad, ScrambledCopyIsWrittenOnlyInsideTheDataTree) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.path("tree").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.path("tree/sub").c_str(), 0755), 0);
+  auto px = make_rgba(8, 8, [](int, int) { return 0xFF102030u; });
+  const std::string img = dir.path("tree/sub/a.png");
+  ASSERT_TRUE(pl_image_write_png_rgba(img.c_str(), 8, 8, px.data()));
+  InFolder in(dir.path("tree"));
+  ASSERT_TRUE(in.ok);
+  struct { std::string name; bool copy; } cases[] = {
+      {"sub\\a.png", true},
+      {"sub/a.png", true},
+      {"./sub/a.png", true},
+      {img, false},
+      {"..\\tree\\sub\\a.png", false},
+      {"sub\\..\\sub\\a.png", false},
+      {"sub/../sub/a.png", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink((img + ".zqf").c_str());
+    pl_texture* t = nullptr;
+    EXPECT_EQ(loadsprite(c.name.c_str(), &t, nullptr, LOADMODE_EXPORT), 1);
+    pl_tex_release(t);
+    EXPECT_EQ(access((img + ".zqf").c_str(), F_OK) == 0, c.copy);
+  }
 }
 
 }  // namespace

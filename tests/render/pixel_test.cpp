@@ -103,7 +103,9 @@ TEST_F(Pixels, ScrambledCopyLooksLikeThePlainImage) {
     return 0xFF000000u | (uint32_t)(x * 4 % 256) << 16 | (uint32_t)(y * 4 % 256) << 8 |
            (uint32_t)((x ^ y) * 4 % 256);
   });
-  std::string plain = dir.path("s.png");
+  InFolder in(dir.path(""));
+  ASSERT_TRUE(in.ok);
+  std::string plain = "s.png";  // the copy is written only inside the data tree
   ASSERT_TRUE(pl_image_write_png_rgba(plain.c_str(), 512, 512, px.data()));
   ASSERT_EQ(loadsprite(plain.c_str(), &pTexture[2], nullptr, LOADMODE_EXPORT), 1);
   ASSERT_EQ(loadsprite((plain + ".zqf").c_str(), &pTexture[3], nullptr, LOADMODE_SCRAMBLED), 1);

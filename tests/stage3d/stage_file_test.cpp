@@ -299,15 +299,21 @@ TEST_F(StageFile, TheTextureLineWordPicksTheImageKind) {
       {"#LOAD", &plain, 0, false},       {"#TILES", &scrambled, 1, false},
       {"#TILES", &plain, 0, false},
   };
+  // The game reads the stage in its data tree, the only place a copy goes.
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(scratch.dir.c_str()), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " " + *c.file);
     s3d::release_slots();
     unlink((plain + ".zqf").c_str());
-    const std::string line = std::string(c.word) + " " + *c.file + " 2 7 7\n";
+    const std::string name = c.file->substr(scratch.dir.size() + 1);
+    const std::string line = std::string(c.word) + " " + name + " 2 7 7\n";
     EXPECT_EQ(load("#BMPDEFINE\n" + line + "#BMPDEFINEEND\n"), c.result);
     EXPECT_EQ(pTexture[7] != nullptr, c.result == 1);
     EXPECT_EQ(access((plain + ".zqf").c_str(), F_OK) == 0, c.copy_written);
   }
+  ASSERT_EQ(chdir(cwd), 0);
 }
 
 TEST(PolygonTables, ClearingAndFreeing) {
