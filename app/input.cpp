@@ -60,6 +60,7 @@ int32_t Initinput(void* instance, void* window, _DIDEVICE* dev) {
   (void)instance;
   (void)window;
   usable_joy_num = 0;
+  if (!pl_input_setup()) return 0;
   dev->lpDI = &input_layer_token;
   dev->lpDIkeyboard = &keyboard_token;
   // Without joystick support the game runs on the keyboard alone.

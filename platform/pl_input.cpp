@@ -14,7 +14,23 @@ uint8_t g_keys[256];
 int g_joy_up;
 enum { MAX_OPEN = 4 };
 pl_joy g_joys[MAX_OPEN];
+int g_fail_setups;
+int g_setups;
 }  // namespace
+
+int pl_input_setup(void) {
+  g_setups++;
+  if (g_fail_setups > 0) {
+    g_fail_setups--;
+    return 0;
+  }
+  // The keyboard state is kept here from the host's events: nothing more to
+  // open for it.
+  return 1;
+}
+
+void pl_input_test_fail_setups(int n) { g_fail_setups = n < 0 ? 0 : n; }
+int pl_input_test_setup_count(void) { return g_setups; }
 
 void pl_key_set(int code, int down) {
   if (code <= 0 || code > 255) return;

@@ -17,6 +17,13 @@ enum {
   PL_K_DOWN = 0xD0, PL_K_DELETE = 0xD3,
 };
 
+// The input layer's set-up, made before the keyboard and the pads are used and
+// again after a device reset: 1 when it is up, 0 when the host refuses it.
+int pl_input_setup(void);
+// Test seam: the next `n` set-ups fail; the count of set-ups asked for so far.
+void pl_input_test_fail_setups(int n);
+int pl_input_test_setup_count(void);
+
 // Keyboard.
 void pl_key_set(int code, int down);  // from host events, or from a test
 void pl_keys_clear(void);             // every key up (focus lost)
