@@ -119,6 +119,46 @@ TEST_F(Runscript, LandingKeepsOrStopsTheSpeedAndStepsThePath) {
   }
 }
 
+// The landing belongs to the frame the index moved to: its land_next is taken,
+// and the SI and GD bits carried over are its own, not the object's old ones.
+TEST_F(Runscript, LandingReadsTheFrameMovedTo) {
+  struct { const char* name; uint32_t old_status, moved_status, want; } cases[] = {
+      {"guard bit of the frame moved to kept", STATUS_SI, STATUS_GD | STATUS_JP, STATUS_ST | STATUS_GD},
+      {"crouch bit of the frame moved to kept", STATUS_GD, STATUS_SI, STATUS_ST | STATUS_SI},
+      {"old bits alone are not", STATUS_SI | STATUS_GD, STATUS_JP, STATUS_ST},
+  };
+  for (const auto& c : cases) {
+    reset();
+    make_script(p1script, 0, {{.sprite = 1, .next = 1, .land_next = 0},
+                              {.sprite = 2, .land_next = 1, .status = c.moved_status},
+                              {.sprite = 3, .status = STATUS_ST, .attack = ATTACK_SI}});
+    _OBJECT o = fighter(0);
+    o.status = (int32_t)c.old_status;
+    tick(&o);
+    EXPECT_EQ(4, o.frame) << c.name;  // 0 + next 2 + land_next 2 of the frame moved to
+    EXPECT_EQ((int32_t)c.want, o.status) << c.name;
+    EXPECT_EQ((int32_t)ATTACK_SI, o.attack) << c.name;
+    EXPECT_EQ(1, o.sprite) << c.name;  // the frame that ran
+  }
+}
+
+// Whether an object leaving the view is freed depends on the attack word of
+// the frame it moved to, not on the frame that ran.
+TEST_F(Runscript, RemovalFromViewReadsTheAttackOfTheFrameMovedTo) {
+  struct { const char* name; uint32_t ran, moved_to; int32_t owner_after; } cases[] = {
+      {"starts attacking: freed", ATTACK_NP, ATTACK_ST, OWNER_FREE},
+      {"stops attacking: kept", ATTACK_ST, ATTACK_NP, OWNER_SIDE1},
+  };
+  for (const auto& c : cases) {
+    reset();
+    make_script(tobiscript, 0, {{.next = 1, .attack = c.ran}, {.attack = c.moved_to}});
+    create_obj(0, tobiobject, tobiscript[0], 160 + 700, 300, TOBIOBJECT_SLOTS, OWNER_SIDE1,
+               1.0f, 1, 1);
+    tick_pool(&tobiobject[0]);
+    EXPECT_EQ(c.owner_after, tobiobject[0].owner) << c.name;
+  }
+}
+
 TEST_F(Runscript, ScriptSwitchKeepsGuardBitsAndDoesNotMove) {
   p1path[1] = {1, 4.0f, -6.0f};
   make_script(p1script, 0, {{.sprite = 3, .damage = 9, .loop_count = 4, .path_no = 1,
