@@ -80,6 +80,9 @@ TEST_F(Throw, DamageKindAndGain) {
       {"super-art throw", 10, ATTACK_NS | ATTACK_SA, ATTACK_NS | ATTACK_SA, 1.0f, 10, 0.625f, 0,
        1},
       {"spark bits make it ordinary", 10, ATTACK_NS | ATTACK_HC, ATTACK_NS, 1.0f, 10, 20, 0, 0},
+      // the gain reads the thrower's attack word, the kind its frame's bits
+      {"SA in the word alone", 10, ATTACK_NS, ATTACK_NS | ATTACK_SA, 1.0f, 10, 0.625f, 4, 1},
+      {"SA in the frame alone", 10, ATTACK_NS | ATTACK_SA, ATTACK_NS, 1.0f, 10, 20, 0, 0},
       {"no damage: gain untouched", 0, ATTACK_NS | ATTACK_SA, ATTACK_NS | ATTACK_SA, 1.0f, -1, 77,
        0, 0},
   };
@@ -174,6 +177,25 @@ TEST_F(Throw, ThrowerKeptOffTheViewEdges) {
     EXPECT_EQ(p1object.xpos, scrollx + c.after1);
     tick();
     EXPECT_EQ(p1object.xpos, scrollx + c.after2);
+  }
+}
+
+// The thrower is moved off the edge first; the victim is placed from where it
+// then stands.
+TEST_F(Throw, VictimPlacedAfterTheThrowerIsNudged) {
+  struct row {
+    int32_t from, dir, x;  // thrower relative to scrollx; victim x relative to scrollx
+  };
+  const row rows[] = {{30, 1, 38 + 10}, {605, -1, 597 - 10}, {300, 1, 310}};
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.from);
+    p1object.xpos = scrollx + c.from;
+    p1object.dir = c.dir;
+    t[0].victim_pose = 0;
+    t[0].victim_dx = 20;
+    t[0].victim_dy = 0;
+    tick();
+    EXPECT_EQ(p2object.xpos, scrollx + c.x);
   }
 }
 
