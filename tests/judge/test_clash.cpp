@@ -96,6 +96,21 @@ TEST_F(Clash, StrongShotAgainstTwoWeakOnesInEitherOrder) {
   EXPECT_EQ(s2->durability, 4);
 }
 
+// The first shot's box is taken once for its pass: after its first contact it
+// stands on a frame whose sprite has no box at all, and still meets the second.
+TEST_F(Clash, TheFirstShotsBoxIsTakenOnceForItsPass) {
+  tobiscript[2][2].sprite = 3;  // no pieces: no attack box from here on
+  tobiscript[2][3].sprite = 3;
+  _OBJECT* weak = shot(0, 1, 1);
+  _OBJECT* s1 = shot(1, 2, 5);
+  _OBJECT* s2 = shot(2, 2, 5);
+  clash();
+  EXPECT_EQ(weak->durability, -1);
+  EXPECT_EQ(weak->frame, 6);
+  EXPECT_EQ(s1->durability, 4);
+  EXPECT_EQ(s2->durability, 4);
+}
+
 TEST_F(Clash, WhatNeverClashes) {
   struct row {
     const char* name;
