@@ -15,6 +15,9 @@ int32_t global_pause;
 int32_t chatsw;
 int32_t appActive = 1;
 uint32_t timerID;
+// 1 during a move or resize drag on a host that reports drags; the window
+// layer here reports none (a resize arrives as one size message), so it
+// stays 0 and a size message always repaints.
 int32_t sizeMoving;
 
 const _TICKHANDLERS default_tick_handlers = {
@@ -155,7 +158,7 @@ intptr_t MainWndProc(void* window, uint32_t message, uintptr_t wparam, intptr_t 
       if (wparam == PL_SIZE_RESTORED || wparam == PL_SIZE_MAXIMIZED) {
         d3dppApp.BackBufferWidth = (int32_t)(lparam & 0xFFFF);
         d3dppApp.BackBufferHeight = (int32_t)((lparam >> 16) & 0xFFFF);
-        if (pD3DDevice && sizeMoving == 0) pl_invalidate(window);
+        if (pD3DDevice) pl_invalidate(window);
       }
       break;
     case PL_WM_ACTIVATE:
@@ -169,13 +172,6 @@ intptr_t MainWndProc(void* window, uint32_t message, uintptr_t wparam, intptr_t 
       break;
     case PL_WM_KEYDOWN:
       keydown(wparam, window);
-      break;
-    case PL_WM_ENTERSIZEMOVE:
-      sizeMoving = 1;
-      break;
-    case PL_WM_EXITSIZEMOVE:
-      sizeMoving = 0;
-      if (pD3DDevice) pl_invalidate(window);
       break;
     case PL_WM_IME_STARTCOMPOSITION:
     case PL_WM_IME_ENDCOMPOSITION:

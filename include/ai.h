@@ -1,4 +1,4 @@
-// Subsystem 8, the computer opponent.
+// The computer opponent.
 #pragma once
 #include <stdint.h>
 

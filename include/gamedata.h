@@ -1,4 +1,4 @@
-// Subsystem 3, the character data files: motion scripts and paths ("path.txt"),
+// The character data files: motion scripts and paths ("path.txt"),
 // the command list ("key.txt"), the tables and parameters ("configure.txt"),
 // the two-letter flag codes, the random generator and the angle tables.
 #pragma once

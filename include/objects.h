@@ -1,4 +1,4 @@
-// Subsystem 4, first half: the objects of a fight or story screen (fighters,
+// The objects of a fight or story screen (fighters,
 // projectiles and effects, scene actors), their tables, the afterimage rings
 // and the motion-script interpreter.
 #pragma once

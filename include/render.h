@@ -1,4 +1,4 @@
-// Subsystem 2, sprite and text rendering: sprite sets and their sheets in the 32
+// Sprite and text rendering: sprite sets and their sheets in the 32
 // texture slots, image loading, sprite and number drawing, and the two fonts.
 #pragma once
 #include <stddef.h>

@@ -1,4 +1,4 @@
-// Subsystem 9, menus and story mode: one handler per run mode, called once a tick.
+// Menus and story mode: one handler per run mode, called once a tick.
 #pragma once
 #include <stdint.h>
 #include "stagerec.h"

@@ -78,6 +78,12 @@ int pl_joy_caps(pl_joy* joy) {
   return joy && joy->sdl && SDL_JoystickGetAttached(joy->sdl) && SDL_JoystickNumAxes(joy->sdl) >= 0;
 }
 
+int pl_joy_axes(pl_joy* joy) {
+  if (!joy || !joy->sdl) return 0;
+  const int n = SDL_JoystickNumAxes(joy->sdl);
+  return n < 0 ? 0 : n;
+}
+
 void pl_joy_close(pl_joy* joy) {
   if (!joy || !joy->sdl) return;
   SDL_JoystickClose(joy->sdl);

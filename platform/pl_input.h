@@ -43,6 +43,7 @@ int pl_joy_subsystem_init(void);  // 1 when the host's joystick support is up
 int pl_joy_count(void);           // attached now, in enumeration order
 pl_joy* pl_joy_open(int index);   // null when it cannot be opened
 int pl_joy_caps(pl_joy* joy);     // 1 when it answers a capability query
+int pl_joy_axes(pl_joy* joy);     // axes it reports (0 for none or null)
 void pl_joy_close(pl_joy* joy);
 // 0 on success, -1 when the state cannot be read (no focus, unplugged).
 int pl_joy_read(pl_joy* joy, pl_joystate* state);
