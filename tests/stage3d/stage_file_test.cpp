@@ -124,8 +124,12 @@ TEST_F(StageFile, ParseTable) {
       {"#BMPDEFINEEND between objects is ignored",
        "#POLYDEFINE\n#BMPDEFINEEND\n" + object(0, {cell("1")}) + "#BMPDEFINEEND\n#POLYDEFINEEND\n", 1,
        [] { EXPECT_EQ(polyset[0].enable, 1); }},
+      // Closed, the short "#LOAD" after it is a line outside a section (open,
+      // it would fail the load), and "#POLYDEFINE" can open the object section.
       {"#POLYDEFINEEND also closes the texture section",
-       "#BMPDEFINE\n#POLYDEFINEEND\n#BMPDEFINEEND\n", 1, [] {}},
+       "#BMPDEFINE\n#POLYDEFINEEND\n#LOAD only_a_name.png\n#POLYDEFINE\n" + object(0, {cell("1")}) +
+           "#POLYDEFINEEND\n",
+       1, [] { EXPECT_EQ(polyset[0].enable, 1); }},
       {"short #PURELOAD ignored", "#BMPDEFINE\n#PURELOAD only_a_name.png\n#BMPDEFINEEND\n", 1,
        [] {}},
       {"short #LOAD fails", "#BMPDEFINE\n#LOAD only_a_name.png\n#BMPDEFINEEND\n", 0, [] {}},
