@@ -358,4 +358,21 @@ TEST_F(Shell, ARefusedInputSetUpAtStartUpEndsTheProgram) {
   pl_lock_init(&global_cs);
 }
 
+// A closing chat line (chat state 2) is closed by the next message that reaches
+// the end of the procedure; the three IME messages return before that step.
+TEST_F(Shell, IMEMessagesReturnBeforeTheChatsClosingStepAPlainMessageRunsIt) {
+  for (uint32_t m : {(uint32_t)PL_WM_IME_STARTCOMPOSITION, (uint32_t)PL_WM_IME_ENDCOMPOSITION,
+                     (uint32_t)PL_WM_IME_NOTIFY}) {
+    SCOPED_TRACE(m);
+    chatsw = 2;
+    EXPECT_EQ(MainWndProc(hwndApp, m, 0, 0), 0);
+    EXPECT_EQ(chatsw, 2);
+  }
+  MainWndProc(hwndApp, PL_WM_PAINT, 0, 0);
+  EXPECT_EQ(chatsw, 0);
+  chatsw = 2;
+  MainWndProc(hwndApp, PL_WM_MOVE, 0, 0);
+  EXPECT_EQ(chatsw, 0);
+}
+
 }  // namespace
