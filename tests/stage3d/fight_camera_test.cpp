@@ -245,6 +245,36 @@ TEST_F(FightCamera, StageViewFollowsTheCameraAndViewIsRestored) {
   }
 }
 
+// The stage view's up vector is world -y, read from the view the device was
+// given for the stage: a point one unit toward world -y comes out one unit up
+// the view's y, a point one unit along world +x one unit along its x.
+TEST_F(FightCamera, StageViewHoldsWorldMinusYUp) {
+  for (int32_t x : {0, 160, 320}) {
+    SCOPED_TRACE(x);
+    pl_gfx_record(1);
+    scroll(x, mapsprite);
+    const pl_matrix* stage_view = NULL;
+    const pl_matrix* in_force = NULL;
+    for (int i = 0; i < pl_gfx_rec_count(); i++) {
+      const pl_rec* r = pl_gfx_rec_get(i);
+      if (r->kind == PL_REC_TRANSFORM && r->a == PL_TS_VIEW) in_force = &r->matrix;
+      if (r->kind == PL_REC_DRAW && r->value == pl_tex_id(pTexture[SLOT_STAGE]) && !stage_view)
+        stage_view = in_force;
+    }
+    ASSERT_NE(stage_view, nullptr);
+    const float ex = (float)x / 160.0f;
+    const pl_vec3 up_one = {ex, -1.5f, -2.0f}, right_one = {ex + 1.0f, -0.5f, -2.0f};
+    pl_vec3 u = pl_vec3_transform_coord(&up_one, stage_view, NULL);
+    pl_vec3 r = pl_vec3_transform_coord(&right_one, stage_view, NULL);
+    EXPECT_NEAR(u.x, 0.0f, 1e-5);
+    EXPECT_NEAR(u.y, 1.0f, 1e-5);
+    EXPECT_NEAR(u.z, 4.0f, 1e-5);
+    EXPECT_NEAR(r.x, 1.0f, 1e-5);
+    EXPECT_NEAR(r.y, 0.0f, 1e-5);
+  }
+  pl_gfx_record(0);
+}
+
 TEST_F(FightCamera, OverlayAlphaRampsAlsoWhilePaused) {
   super_owner = 1;  // cut-in state 0: only the overlay
   for (int k = 0; k < 18; k++) {
