@@ -163,4 +163,38 @@ TEST_F(Pixels, FreeTextWrapsInsideItsRectangle) {
   ReleaseFont();
 }
 
+// A device reset keeps the textures: a sprite and the free text drawn after
+// it read the same texels as before (the font goes and comes back as the reset
+// of the shell does it).
+TEST_F(Pixels, TexturesAndTheFontSurviveADeviceReset) {
+  sheet([](int x, int) { return x < 32 ? 0xFFC89664u : 0xFF3264C8u; });
+  ASSERT_EQ(InitFont(), 1);
+  auto draw = [&](uint32_t* left, uint32_t* right, int* lit) {
+    app_set_matrices();
+    frame(0xFF000000u);
+    putsprite(&sp, 100, 100, 2, 2, 0, 0xFFFFFFFFu, 1, nullptr);
+    printstring({300, 100, 600, 140}, "TOVALUNE", 255, 255, 255);
+    pl_gfx_end_scene();
+    *left = at_grid(132, 164);
+    *right = at_grid(200, 164);
+    *lit = 0;
+    for (int y = 100; y < 130; y += 2)
+      for (int x = 300; x < 460; x += 2) *lit += at_grid((float)x, (float)y) != 0;
+  };
+  uint32_t l0, r0, l1, r1;
+  int lit0, lit1;
+  draw(&l0, &r0, &lit0);
+  EXPECT_EQ(chan(l0, 16), 200);
+  EXPECT_EQ(chan(r0, 0), 200);
+  ASSERT_GT(lit0, 20);
+  ReleaseFont();
+  ASSERT_EQ(pl_gfx_reset(640, 480), PL_OK);
+  ASSERT_EQ(InitFont(), 1);
+  draw(&l1, &r1, &lit1);
+  EXPECT_EQ(l1, l0);
+  EXPECT_EQ(r1, r0);
+  EXPECT_EQ(lit1, lit0);
+  ReleaseFont();
+}
+
 }  // namespace
