@@ -54,5 +54,8 @@ int32_t pl_joy_scale_axis(int raw);
 // Returns its enumeration index, or -1.
 int pl_joy_test_attach(int axes, int buttons);
 void pl_joy_test_detach_all(void);
+// Test seam: the host lists only the virtual pads, in their order of attaching,
+// whatever pads the machine has (1), or every pad (0).
+void pl_joy_test_virtual_only(int on);
 void pl_joy_test_set_axis(int index, int axis, int raw);
 void pl_joy_test_set_button(int index, int button, int down);
