@@ -197,4 +197,46 @@ TEST_F(Pixels, TexturesAndTheFontSurviveADeviceReset) {
   ReleaseFont();
 }
 
+// A palette in force changes what a paletted sheet shows: drawn without it
+// the sheet's own colour, with it the palette file's, and a later "#PALETTE"
+// the later file's.
+TEST_F(Pixels, APaletteInForceChangesTheSheetsColours) {
+  ScratchDir dir;
+  std::vector<uint8_t> idx(16 * 16, 7);
+  uint8_t rgb[768] = {}, pal[PALETTE_BYTES];
+  rgb[7 * 3] = 200;  // the sheet's own entry 7: (200, 0, 0)
+  ASSERT_TRUE(pl_image_write_png_indexed(dir.path("pal.png").c_str(), 16, 16, idx.data(), rgb, 256,
+                                         nullptr, 0));
+  rgb[7 * 3] = 0;
+  rgb[7 * 3 + 1] = 180;  // green.pal: (0, 180, 0)
+  pl_image_make_plte(rgb, pal);
+  dir.write("green.pal", std::string((const char*)pal, sizeof pal));
+  rgb[7 * 3 + 1] = 0;
+  rgb[7 * 3 + 2] = 160;  // blue.pal: (0, 0, 160)
+  pl_image_make_plte(rgb, pal);
+  dir.write("blue.pal", std::string((const char*)pal, sizeof pal));
+  const std::string sheet = "#PURELOAD " + dir.path("pal.png") + " 0\n";
+  const std::string sprite = "#BMPDEFINEEND\n#SPRITE 0 1\n0 0 0 0 0 1 1 0 0 0 0 0 0 0 0\n#SPRITEALLEND\n";
+  const struct { const char* name; std::string text; uint32_t rgb; } cases[] = {
+      {"no palette", "#BMPDEFINE\n" + sheet + sprite, 0xC80000u},
+      {"green in force", "#PALETTE " + dir.path("green.pal") + "\n#BMPDEFINE\n" + sheet + sprite,
+       0x00B400u},
+      {"blue replaces green", "#PALETTE " + dir.path("green.pal") + "\n#BMPDEFINE\n#PALETTE " +
+                                  dir.path("blue.pal") + "\n" + sheet + sprite,
+       0x0000A0u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    static stype table[SPRITE_TABLE_SIZE];
+    const std::string f = dir.write("set.txt", c.text);
+    ASSERT_EQ(loadspritesrc(f.c_str(), table, SPRITE_TABLE_SIZE, pTexture, TEXBASE_SYSTEM), 0);
+    frame(0xFF000000u);
+    putsprite(&table[0], 100, 100, 2, 2, 0, 0xFFFFFFFFu, 1, nullptr);
+    pl_gfx_end_scene();
+    EXPECT_EQ(at_grid(110, 110), c.rgb);
+    freesprite(table, SPRITE_TABLE_SIZE);
+    release_slots();
+  }
+}
+
 }  // namespace
