@@ -134,6 +134,8 @@ const _APATHSTEP* apath_step_at(const _APATH* apath, int32_t index);
 int32_t obj_setscript(_OBJECT* obj, _SCRIPT** table, int32_t n);
 
 // One tick of obj's motion script; the damage of the frame that ran, or 0.
-// Data that would lead outside a table holds the object for the tick.
+// An end frame always ends (a pool slot is freed), whatever else it names.
+// Data that would lead outside a table holds a fighter or a scene actor for
+// the tick and frees a pool object.
 int32_t runscript(const _ENVIRONMENT* env, _OBJECT* mac, _PATH* path, _APATH* apath,
                   _SCRIPT** script);
