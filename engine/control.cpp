@@ -97,10 +97,9 @@ int32_t checkcontrol(int32_t key, _CONT* ctr, int32_t total, int32_t inflag,
     }
   }
 
+  // Both memories count down on every call, floored at 0.
   if (cttime1 > 0) cttime1 -= 1;
   if (cttime2 > 0) cttime2 -= 1;
-  if (cttime1 < 0) cttime1 = 0;
-  if (cttime2 < 0) cttime2 = 0;
 
   // A command completed a few calls early still starts once the frame allows
   // it, free of charge.
