@@ -99,7 +99,8 @@ int WinMain(void* instance, void* previous, const char* cmdline, int show) {
   hwndApp = pl_window_create(szAppName, winclassname, MainWndProc, 640, 480,
                              app_headless ? PL_WINDOW_HEADLESS : 0);
   if (!hwndApp) {
-    fprintf(stderr, "tovalune: cannot open the window\n");
+    const char* why = pl_window_why();
+    fprintf(stderr, "tovalune: cannot open the window%s%s\n", *why ? ": " : "", why);
     pl_lock_delete(&global_cs);
     return 1;
   }
@@ -117,7 +118,8 @@ int WinMain(void* instance, void* previous, const char* cmdline, int show) {
     savebuttonconfig("system\\button2.dat", &p2joybutton);
   }
   if (!InitDevices()) {
-    fprintf(stderr, "tovalune: cannot create the drawing device\n");
+    const char* why = pl_gfx_why();
+    fprintf(stderr, "tovalune: cannot create the drawing device%s%s\n", *why ? ": " : "", why);
     EndApp(&DIinput);
     pl_window_shutdown();
     return 1;

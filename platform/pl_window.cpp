@@ -1,3 +1,4 @@
+#include <stdio.h>
 #include "pl_window.h"
 
 #include <SDL2/SDL.h>
@@ -208,16 +209,28 @@ int next_message(pl_msg* msg, int remove) {
 
 }  // namespace
 
+// Why the last pl_window_create failed, in words a player can act on.
+static char why_text[512];
+
+const char* pl_window_why(void) { return why_text; }
+
 void* pl_window_create(const char* title, const char* class_name, pl_wndproc proc, int width,
                        int height, int flags) {
   (void)class_name;
+  why_text[0] = 0;
   if (W.handle) return nullptr;
   W.proc = proc;
   W.headless = (flags & PL_WINDOW_HEADLESS) != 0;
   if (!W.clock) W.clock = host_clock;
   if (!W.headless) {
     if (!W.video_up) {
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        snprintf(why_text, sizeof why_text,
+                 "no display to open it on (%s).\n  Start the game in a desktop session, or set "
+                 "DISPLAY (X11) or WAYLAND_DISPLAY; without a screen, run it under xvfb-run.",
+                 SDL_GetError());
+        return nullptr;
+      }
       W.video_up = 1;
       // One extra reference keeps the GL driver loaded for the whole process, so
       // that closing a window never unloads it (and what it keeps for itself).
@@ -233,7 +246,13 @@ void* pl_window_create(const char* title, const char* class_name, pl_wndproc pro
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     W.sdl = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                              height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (!W.sdl) return nullptr;
+    if (!W.sdl) {
+      snprintf(why_text, sizeof why_text,
+               "no OpenGL driver (%s).\n  Install Mesa's: apt-get install libgl1-mesa-dri "
+               "libglx-mesa0.",
+               SDL_GetError());
+      return nullptr;
+    }
     SDL_StopTextInput();
   }
   W.handle = &g_handle_token;

@@ -45,6 +45,8 @@ enum { PL_WINDOW_HEADLESS = 1 };  // no SDL window at all (logic tests)
 // Creates the window with a client area of `width` x `height`, resizable and
 // maximisable, hidden until pl_window_show. The procedure receives WM_CREATE
 // before this returns. Returns the window handle or null.
+// After a failed pl_window_create: what is missing and what to install or set.
+const char* pl_window_why(void);
 void* pl_window_create(const char* title, const char* class_name, pl_wndproc proc,
                        int width, int height, int flags);
 void pl_window_show(void* window);
