@@ -37,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pl_midi_song* s = pl_midi_parse(data, size);
   if (!s) return 0;
   pl_midi_song_set_repeat(s, size & 1);
-  pl_midi_play(player, s);
   static int16_t out[2 * BLOCK];
+  // The first pass may load the instruments' samples from the font, a one-off
+  // cost; the second pass shows what the tune costs to play.
+  pl_midi_play(player, s);
+  for (int i = 0; i < BLOCKS; i++) pl_audio_render(out, BLOCK);
+  pl_midi_stop(player);
+  pl_midi_play(player, s);
   const double start = now_s();
   for (int i = 0; i < BLOCKS; i++) pl_audio_render(out, BLOCK);
   const double took = now_s() - start;
