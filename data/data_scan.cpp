@@ -96,7 +96,10 @@ int scan_line(const char* line, const char* fmt, void* const* out) {
       case 's': ok = scan_word(&p, (char*)out[n]); break;
       default: break;
     }
-    if (!ok) break;
+    if (!ok) {
+      if (fmt[n] == 'd' && int_overflows(p)) return SCAN_BAD_NUMBER;
+      break;
+    }
   }
   return n;
 }

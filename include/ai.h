@@ -1,4 +1,4 @@
-// Subsystem 8, the computer opponent: per-character trees of timed action
+// The computer opponent: per-character trees of timed action
 // patterns, chosen by distance and by the opponent's stance, plus a reflex
 // while being hit and one when an opponent projectile comes near.
 #pragma once

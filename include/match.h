@@ -1,4 +1,4 @@
-// Subsystem 7, the versus match: the match tick, the fight frame and afterimages.
+// The versus match: the match tick, the fight frame and afterimages.
 #pragma once
 #include <stdint.h>
 #include "objects.h"

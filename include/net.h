@@ -1,4 +1,4 @@
-// Subsystem 10, network play and chat: session, lobby, messages, chat line and IME.
+// Network play and chat: session, lobby, messages, chat line and IME.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>

@@ -1,5 +1,5 @@
-// Subsystem 9, menus and story mode: one handler per run mode, called once a tick,
-// and the fixed tables and progress record of the story run.
+// Menus and story mode: one handler per run mode, called once a tick, and the
+// fixed tables and progress record of the story run.
 #pragma once
 #include <stdint.h>
 #include "net.h"

@@ -8,7 +8,9 @@
 // Returns 0 when `out` is too small (out is then an empty string).
 int pl_path_map(const char* path, char* out, size_t outsize);
 
-// fopen on a game path, under that path only (image files, button files).
+// fopen on a game path, under that path only (image files, button files). The
+// one way every loader opens a file: only a regular file opens (a device, a
+// FIFO or a folder under the name is refused at once, as a missing file).
 FILE* pl_fopen(const char* path, const char* mode);
 
 // fopen for the text data files: the path as given, then with "..\" in front.

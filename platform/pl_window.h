@@ -22,8 +22,6 @@ enum pl_msg_type {
   PL_WM_IME_ENDCOMPOSITION = 0x010E,
   PL_WM_IME_COMPOSITION = 0x010F,
   PL_WM_IME_NOTIFY = 0x0282,
-  PL_WM_ENTERSIZEMOVE = 0x0231,
-  PL_WM_EXITSIZEMOVE = 0x0232,
 };
 enum { PL_SIZE_RESTORED = 0, PL_SIZE_MINIMIZED = 1, PL_SIZE_MAXIMIZED = 2 };
 // lParam bits of an IME composition message: a composition string is being
