@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "../data/data_scan.h"
+#include "data_scan.h"
 #include "pl_files.h"
 #include "scenario.h"
 
