@@ -27,6 +27,23 @@ double now_s(void) {
   return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
 }
 
+// CPU seconds of the whole process, the driver's own threads included: on a
+// busy machine a steadier figure of a frame's cost than the time on the clock.
+double process_cpu_s(void) {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  return (double)ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6 + (double)ru.ru_stime.tv_sec +
+         ru.ru_stime.tv_usec * 1e-6;
+}
+
+struct cpu_meter {
+  double start = process_cpu_s();
+  void report(benchmark::State& state) {
+    if (state.iterations() > 0)
+      state.counters["proc_cpu_ms"] = (process_cpu_s() - start) * 1000.0 / (double)state.iterations();
+  }
+};
+
 // ---- the device with the data tree's art loaded ----------------------------------
 
 bool g_loaded;
@@ -146,10 +163,12 @@ void fight_frame(int tick) {
 
 void BM_BlankFrame(benchmark::State& state) {
   if (!open_device(state, 640, 480)) return;
+  cpu_meter m;
   for (auto _ : state) {
     begin();
     end();
   }
+  m.report(state);
   close_device();
 }
 BENCHMARK(BM_BlankFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -158,7 +177,9 @@ void BM_FightFrame(benchmark::State& state) {
   const int w = (int)state.range(0), h = (int)state.range(1);
   if (!open_device(state, w, h)) return;
   int tick = 0;
+  cpu_meter m;
   for (auto _ : state) fight_frame(tick++);
+  m.report(state);
   close_device();
 }
 BENCHMARK(BM_FightFrame)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
@@ -168,6 +189,7 @@ BENCHMARK(BM_FightFrame)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::
 void BM_Sprites(benchmark::State& state) {
   if (!open_device(state, 640, 480)) return;
   const int n = (int)state.range(0);
+  cpu_meter m;
   for (auto _ : state) {
     begin();
     for (int i = 0; i < n; i++)
@@ -175,6 +197,7 @@ void BM_Sprites(benchmark::State& state) {
                 0xFFFFFFFFu, SPRITE_DIR_RIGHT, nullptr);
     end();
   }
+  m.report(state);
   close_device();
   state.SetItemsProcessed(state.iterations() * n);
 }
@@ -182,12 +205,14 @@ BENCHMARK(BM_Sprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTi
 
 void BM_Captions(benchmark::State& state) {
   if (!open_device(state, 640, 480)) return;
+  cpu_meter m;
   for (auto _ : state) {
     begin();
     for (int i = 0; i < 50; i++)
       printfont({(i % 2) * 320, (i / 2) * 19, 640, 480}, 1.0f, 1.0f, i % 2 ? kCaption2 : kCaption1);
     end();
   }
+  m.report(state);
   close_device();
 }
 BENCHMARK(BM_Captions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
