@@ -221,3 +221,42 @@ TEST(FreeTextFace, AMissingFaceFailsInitAndDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texture each free text is drawn with, in drawing order.
+std::vector<unsigned> text_textures(int count, int first) {
+  pl_gfx_record(1);
+  for (int i = first; i < first + count; i++) {
+    char s[32];
+    snprintf(s, sizeof s, "LINE %d", i);
+    // Each text its own width: a text made again gets a texture of its own.
+    printstring({0, 0, 100 + i, 20}, s, 255, 255, 255);
+  }
+  std::vector<unsigned> ids;
+  for (const pl_rec& d : recorded(PL_REC_DRAW)) ids.push_back(d.value);
+  pl_gfx_record(0);
+  return ids;
+}
+
+}  // namespace
+
+// A screen of a hundred texts draws them from the cache frame after frame; once
+// the cache is full, the text drawn longest ago is the one made again.
+TEST(FreeTextCache, AHundredTextsStayAndTheLeastRecentlyDrawnMakesWay) {
+  if (!pl_gfx_exists()) ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  if (!InitFont()) GTEST_SKIP() << "no TrueType face";
+  ResetFont();
+  const std::vector<unsigned> first = text_textures(100, 0);
+  ASSERT_EQ(first.size(), 100u);
+  EXPECT_EQ(text_textures(100, 0), first);  // nothing made again
+  // 28 more fill the cache; then text 0 is drawn again (now the most recent) and
+  // one text more must push out text 1, the least recently drawn.
+  text_textures(28, 100);
+  EXPECT_EQ(text_textures(1, 0)[0], first[0]);
+  text_textures(1, 500);
+  EXPECT_EQ(text_textures(1, 0)[0], first[0]);
+  EXPECT_EQ(text_textures(1, 2)[0], first[2]);
+  EXPECT_NE(text_textures(1, 1)[0], first[1]);
+  ReleaseFont();
+}
