@@ -1,10 +1,12 @@
 // Text: free text wrapped inside a rectangle with a TrueType font, and captions
 // with the bitmap font sheet "system\font.png".
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "devstate.h"
 #include "pl_codepage.h"
+#include "pl_files.h"
 #include "pl_font.h"
 #include "render.h"
 
@@ -70,9 +72,23 @@ static void text_cache_clear(void) {
   }
 }
 
+// The face the build copies into the data tree; font_face_path is the system's.
+static const char font_face_tree_path[] = "system\\face.ttf";
+
 int32_t InitFont(void) {
+  static bool missing_named;
   if (fontset) return 1;
-  fontset = pl_font_open(font_face_path, FONT_CELL_HEIGHT, PL_FONT_BOLD | PL_FONT_CELL_HEIGHT);
+  char tree[FONT_PATH_SIZE];
+  const int flags = PL_FONT_BOLD | PL_FONT_CELL_HEIGHT;
+  if (pl_path_map(font_face_tree_path, tree, sizeof tree))
+    fontset = pl_font_open(tree, FONT_CELL_HEIGHT, flags);
+  if (!fontset) fontset = pl_font_open(font_face_path, FONT_CELL_HEIGHT, flags);
+  if (!fontset && !missing_named) {
+    // Said once: a device reset asks again, and free text just stays away.
+    missing_named = true;
+    fprintf(stderr, "tovalune: no TrueType face at %s or %s; free text is not drawn\n",
+            font_face_tree_path, font_face_path);
+  }
   return fontset ? 1 : 0;
 }
 

@@ -1,4 +1,6 @@
 // The bitmap font's pen, escapes and glyph table, and free text on the device.
+#include <sys/stat.h>
+
 #include "pl_codepage.h"
 #include "render_util.h"
 
@@ -218,6 +220,38 @@ TEST(FreeTextFace, AMissingFaceFailsInitAndDrawsNothing) {
   EXPECT_TRUE(recorded(PL_REC_DRAW).empty());
   pl_gfx_record(0);
   memcpy(font_face_path, saved, sizeof saved);
+}
+
+// The face copied into the data tree is taken before the system's; without
+// either, the lack is said on standard error once, not at every attempt.
+TEST(FreeTextFace, TheDataTreesFaceComesFirstAndALackIsNamedOnce) {
+  if (!pl_gfx_exists()) ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  const std::string face = ScratchDir::read(font_face_path);
+  if (face.empty()) GTEST_SKIP() << "no TrueType face to copy";
+  char saved[FONT_PATH_SIZE], cwd[1024];
+  memcpy(saved, font_face_path, sizeof saved);
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.path("system").c_str(), 0755), 0);
+  dir.write("system/face.ttf", face);
+  ASSERT_EQ(chdir(dir.path("").c_str()), 0);
+  ReleaseFont();
+  snprintf(font_face_path, sizeof font_face_path, "/nonexistent/face.ttf");
+  EXPECT_EQ(InitFont(), 1);
+  ReleaseFont();
+  ASSERT_EQ(remove("system/face.ttf"), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(InitFont(), 0);
+  EXPECT_EQ(InitFont(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  size_t said = 0;
+  for (size_t at = err.find("no TrueType face"); at != std::string::npos;
+       at = err.find("no TrueType face", at + 1))
+    said++;
+  EXPECT_LE(said, 1u) << err;
+  ASSERT_EQ(chdir(cwd), 0);
+  memcpy(font_face_path, saved, sizeof saved);
+  InitFont();
 }
 
 }  // namespace
