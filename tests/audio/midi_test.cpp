@@ -351,7 +351,9 @@ TEST_F(AudioMusic, ShortLoopsAndCrowdedInstantsAreBoundedPerBlock) {
   // Asked for while the SoundFont may still be loading: the tune waits at its
   // start, and nothing is sent until the synthesiser is there.
   pl_midi_play(lpPer, loop);
-  if (!pl_midi_player_ready(lpPer)) EXPECT_EQ(events_in_block(), 0u);
+  if (!pl_midi_player_ready(lpPer)) {
+    EXPECT_EQ(events_in_block(), 0u);
+  }
   has_synth();  // waits for the load to end
   EXPECT_EQ(events_in_block(), 3u + 3u);  // from its start, and one pass more
   for (int b = 0; b < 3; b++) EXPECT_LE(events_in_block(), 6u) << "block " << b;
