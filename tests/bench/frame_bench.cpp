@@ -180,6 +180,11 @@ void BM_FightFrame(benchmark::State& state) {
   cpu_meter m;
   for (auto _ : state) fight_frame(tick++);
   m.report(state);
+#ifdef TV_SHOTS_DIR
+  char png[512];  // what was measured, for a person to look at
+  snprintf(png, sizeof png, "%s/bench_fight_%dx%d.png", TV_SHOTS_DIR, w, h);
+  pl_gfx_save_png(png);
+#endif
   close_device();
 }
 BENCHMARK(BM_FightFrame)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond)
@@ -216,6 +221,34 @@ void BM_Captions(benchmark::State& state) {
   close_device();
 }
 BENCHMARK(BM_Captions)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The rasteriser's own bound: `layers` textured, blended quads each covering the
+// whole back buffer, as the stage's sky, floor and scenery layers do.
+void BM_FillRate(benchmark::State& state) {
+  const int w = (int)state.range(0), h = (int)state.range(1), layers = (int)state.range(2);
+  if (!open_device(state, w, h)) return;
+  cpu_meter m;
+  for (auto _ : state) {
+    begin();
+    set_quad_states(1);
+    pl_gfx_set_texture(0, pTexture[TEXBASE_STAGE]);
+    pl_gfx_set_fvf(PL_FVF_XYZ | PL_FVF_DIFFUSE | PL_FVF_TEX1);
+    for (int i = 0; i < layers; i++) {
+      const float x0 = -60.0f / 320, y0 = -40.0f / 240, x1 = 700.0f / 320, y1 = 520.0f / 240;
+      pl_lvertex q[4] = {{x0, y0, 0, 0xFFFFFFFFu, 0, 0},
+                         {x1, y0, 0, 0xFFFFFFFFu, 1, 0},
+                         {x1, y1, 0, 0xFFFFFFFFu, 1, 1},
+                         {x0, y1, 0, 0xFFFFFFFFu, 0, 1}};
+      pl_gfx_draw_fan_up(2, q, sizeof q[0]);
+    }
+    end();
+  }
+  m.report(state);
+  close_device();
+  state.counters["Mpix_per_frame"] = (double)w * h * layers / 1e6;
+}
+BENCHMARK(BM_FillRate)->Args({640, 480, 6})->Args({1920, 1080, 6})->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 // ---- the whole program, each run in a process of its own ----------------------------
 
