@@ -63,6 +63,11 @@ struct Device {
   PFN_CheckFramebufferStatus CheckFramebufferStatus;
   PFN_BlitFramebuffer BlitFramebuffer;  // null where the driver has none
   int swap_interval;
+  // A frame drawn while the window is as large as the back buffer goes straight
+  // into the window's own buffer, and present has nothing to copy. That needs a
+  // window buffer of 8 bits a colour channel, like the off-screen one.
+  int direct_ok;
+  int direct;  // the frame in progress is drawn into the window's buffer
 
   uint32_t rs[RS_MAX];
   uint32_t tss[TSS_MAX];
@@ -91,6 +96,7 @@ Device D;
 int g_batching = 1;        // 0: every draw goes to GL by itself with every state
 unsigned g_submissions;    // draws handed to GL since the program started
 int g_refuse_vsync;
+int g_force_offscreen;
 unsigned g_next_tex_id = 1;
 
 int g_recording;
@@ -178,8 +184,37 @@ int make_backbuffer(int w, int h) {
   D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
   D.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, D.fbo_tex, 0);
   int ok = D.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  D.direct = 0;
   glViewport(0, 0, w, h);
   return ok;
+}
+
+// Where this frame draws: the window's buffer or the off-screen back buffer.
+void bind_target(void) {
+  D.BindFramebuffer(GL_FRAMEBUFFER, D.direct ? 0 : D.fbo);
+  glViewport(0, 0, D.bbw, D.bbh);
+}
+
+// A frame starts: it goes into the window's buffer when nothing needs stretching.
+void choose_target(void) {
+  int ww = 0, wh = 0;
+  pl_window_client_size(&ww, &wh);
+  D.direct = D.direct_ok && !g_force_offscreen && ww == D.bbw && wh == D.bbh;
+}
+
+int window_buffer_fits(void) {
+  D.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint r = 0, g = 0, b = 0, a = 0;
+  glGetIntegerv(GL_RED_BITS, &r);
+  glGetIntegerv(GL_GREEN_BITS, &g);
+  glGetIntegerv(GL_BLUE_BITS, &b);
+  glGetIntegerv(GL_ALPHA_BITS, &a);
+  if (r != 8 || g != 8 || b != 8) return 0;
+  if (a == 0) return 1;  // what the device reads as opaque, as the game expects
+  // An alpha channel in a shown window would let a compositor see through the
+  // picture where blending left alpha below one; off screen nobody sees it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return a == 8 && driver && strcmp(driver, "offscreen") == 0;
 }
 
 GLenum gl_blend(uint32_t b) {
@@ -428,6 +463,7 @@ int pl_gfx_create(int backend, int width, int height) {
   D.exists = 1;
   default_state();
   D.key_dirty = 1;
+  if (gl_live()) D.direct_ok = window_buffer_fits();
   if (!make_backbuffer(width, height)) {
     pl_gfx_release();
     return 0;
@@ -488,8 +524,8 @@ int pl_gfx_clear(uint32_t argb) {
   if (!D.exists) return PL_ERR_FAIL;
   if (gl_live() && !D.lost) {
     flush();
-    D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
-    glViewport(0, 0, D.bbw, D.bbh);
+    choose_target();
+    bind_target();
     glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
                  (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -501,8 +537,7 @@ int pl_gfx_begin_scene(void) {
   if (g_recording) rec_push(rec_of(PL_REC_BEGIN));
   if (gl_live() && !D.lost) {
     flush();
-    D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
-    glViewport(0, 0, D.bbw, D.bbh);
+    bind_target();
   }
   return D.exists ? PL_OK : PL_ERR_FAIL;
 }
@@ -555,10 +590,9 @@ int pl_gfx_present(void) {
   else if (D.lost) result = PL_ERR_DEVICELOST;
   else if (gl_live()) {
     gl_touch();
-    show_backbuffer();
+    if (!D.direct) show_backbuffer();
     SDL_GL_SwapWindow((SDL_Window*)pl_window_sdl());
-    D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
-    glViewport(0, 0, D.bbw, D.bbh);
+    bind_target();
   }
   if (g_recording) {
     pl_rec r = rec_of(PL_REC_PRESENT);
@@ -766,7 +800,7 @@ int pl_gfx_read_pixels(int x, int y, int w, int h, uint8_t* rgba) {
   if (!gl_live() || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > D.bbw || y + h > D.bbh)
     return 0;
   gl_touch();
-  D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
+  bind_target();
   glFinish();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // GL counts rows from the bottom; callers count from the top.
@@ -811,6 +845,8 @@ void pl_gfx_test_batching(int on) {
 }
 
 unsigned pl_gfx_test_submissions(void) { return g_submissions; }
+
+void pl_gfx_test_offscreen(int force) { g_force_offscreen = force ? 1 : 0; }
 
 void pl_gfx_test_refuse_vsync(int refuse) { g_refuse_vsync = refuse ? 1 : 0; }
 

@@ -9,7 +9,8 @@
 // Like a real driver, the GL back end keeps what it last told GL and sends only
 // changes, and holds consecutive draws of equal state back to hand them to GL
 // as one; anything that must see the picture (present, a pixel read, a texture
-// change) draws what is held first.
+// change) draws what is held first. While the window is as large as the back
+// buffer, a frame is drawn straight into the window and present only swaps.
 #pragma once
 #include <stdint.h>
 #include "pl_math.h"
@@ -120,6 +121,9 @@ int pl_gfx_save_png(const char* path);
 // Off: every draw goes to GL by itself, with every state sent again (the plain
 // way, to compare pictures against). On by default.
 void pl_gfx_test_batching(int on);
+// On: frames from the next clear are drawn off screen and copied at present
+// even while the window is as large as the back buffer.
+void pl_gfx_test_offscreen(int force);
 // Draw submissions handed to GL since the program started.
 unsigned pl_gfx_test_submissions(void);
 // Makes the next created device find the retrace wait refused by the driver.

@@ -267,6 +267,45 @@ TEST_F(GlDevice, CullModesAgainstBothWindingsOnTheScreen) {
   }
 }
 
+// A back buffer smaller than the window is drawn off screen and stretched at
+// present; its pixels are the same as in a buffer the window's size, and they
+// stay over presents.
+TEST(DeviceStretch, SmallerBackBufferDrawsTheSamePixels) {
+  void* win = pl_window_create("t", "t", nullptr, 640, 480, 0);
+  ASSERT_NE(win, nullptr);
+  if (!pl_gfx_create(PL_GFX_GL, 320, 240)) {
+    pl_window_shutdown();
+    GTEST_SKIP() << "no GL here";
+  }
+  pl_matrix w, v, p;
+  game_matrices(&w, &v, &p);
+  pl_gfx_set_transform(PL_TS_WORLD, &w);
+  pl_gfx_set_transform(PL_TS_VIEW, &v);
+  pl_gfx_set_transform(PL_TS_PROJECTION, &p);
+  for (int frame = 0; frame < 2; frame++) {
+    pl_gfx_clear(0xFF000000);
+    pl_gfx_begin_scene();
+    pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
+    // The design grid's centre quarter: 160..480 x 120..360 of 640 x 480.
+    pl_lvertex q[4] = {{160.0f / 320, 120.0f / 240, 0, 0xFFFF0000u, 0, 0},
+                       {480.0f / 320, 120.0f / 240, 0, 0xFFFF0000u, 0, 0},
+                       {480.0f / 320, 360.0f / 240, 0, 0xFFFF0000u, 0, 0},
+                       {160.0f / 320, 360.0f / 240, 0, 0xFFFF0000u, 0, 0}};
+    pl_gfx_set_fvf(PL_FVF_XYZ | PL_FVF_DIFFUSE | PL_FVF_TEX1);
+    ASSERT_EQ(pl_gfx_draw_fan_up(2, q, sizeof(pl_lvertex)), PL_OK);
+    pl_gfx_end_scene();
+    ASSERT_EQ(pl_gfx_present(), PL_OK);
+  }
+  uint8_t c[4], e[4];
+  ASSERT_TRUE(pl_gfx_read_pixels(160, 120, 1, 1, c));  // the middle of 320 x 240
+  ASSERT_TRUE(pl_gfx_read_pixels(4, 4, 1, 1, e));
+  EXPECT_EQ(c[0], 255);
+  EXPECT_EQ(c[1], 0);
+  EXPECT_EQ(e[0], 0);
+  pl_gfx_release();
+  pl_window_shutdown();
+}
+
 // The device asks for the present interval that waits for the retrace; where the
 // driver refuses it, it presents without waiting and still draws.
 TEST(DeviceInterval, RefusedRetraceWaitFallsBackToNone) {

@@ -220,16 +220,22 @@ TEST_F(Pixels, BatchedFrameIsByteIdenticalToUnbatched) {
   pTexture[2] = pl_tex_create_rgba(512, 512, sheet2.data());
   std::vector<uint8_t> shot[2];
   unsigned submissions[2];
-  for (int i = 0; i < 2; i++) {
-    pl_gfx_test_batching(i == 0 ? 1 : 0);
-    const unsigned before = pl_gfx_test_submissions();
-    busy_frame();
-    submissions[i] = pl_gfx_test_submissions() - before;
-    shot[i].resize(640 * 480 * 4);
-    ASSERT_TRUE(pl_gfx_read_pixels(0, 0, 640, 480, shot[i].data()));
+  // Drawn into the window's own buffer and into the off-screen one.
+  for (int offscreen = 0; offscreen < 2; offscreen++) {
+    SCOPED_TRACE(offscreen ? "off screen" : "in the window");
+    pl_gfx_test_offscreen(offscreen);
+    for (int i = 0; i < 2; i++) {
+      pl_gfx_test_batching(i == 0 ? 1 : 0);
+      const unsigned before = pl_gfx_test_submissions();
+      busy_frame();
+      submissions[i] = pl_gfx_test_submissions() - before;
+      shot[i].resize(640 * 480 * 4);
+      ASSERT_TRUE(pl_gfx_read_pixels(0, 0, 640, 480, shot[i].data()));
+    }
+    pl_gfx_test_batching(1);
+    EXPECT_TRUE(shot[0] == shot[1]);
   }
-  pl_gfx_test_batching(1);
-  EXPECT_TRUE(shot[0] == shot[1]);
+  pl_gfx_test_offscreen(0);
   // Not a blank frame, and batching really joined draws: 40 sprites (some cut
   // away whole by the clip) and the text, in fewer submissions.
   EXPECT_NE(at_grid(0, 0), 0x102030u);
