@@ -225,7 +225,9 @@ TEST(FreeTextFace, AMissingFaceFailsInitAndDrawsNothing) {
 // The face copied into the data tree is taken before the system's; without
 // either, the lack is said on standard error once, not at every attempt.
 TEST(FreeTextFace, TheDataTreesFaceComesFirstAndALackIsNamedOnce) {
-  if (!pl_gfx_exists()) ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  if (!pl_gfx_exists()) {
+    ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  }
   const std::string face = ScratchDir::read(font_face_path);
   if (face.empty()) GTEST_SKIP() << "no TrueType face to copy";
   char saved[FONT_PATH_SIZE], cwd[1024];
@@ -278,7 +280,9 @@ std::vector<unsigned> text_textures(int count, int first) {
 // A screen of a hundred texts draws them from the cache frame after frame; once
 // the cache is full, the text drawn longest ago is the one made again.
 TEST(FreeTextCache, AHundredTextsStayAndTheLeastRecentlyDrawnMakesWay) {
-  if (!pl_gfx_exists()) ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  if (!pl_gfx_exists()) {
+    ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  }
   if (!InitFont()) GTEST_SKIP() << "no TrueType face";
   ResetFont();
   const std::vector<unsigned> first = text_textures(100, 0);
