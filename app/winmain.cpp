@@ -33,6 +33,9 @@ int32_t EndApp(_DIDEVICE* dev) {
   // It can run twice (after a failed device reset, then at the loop's end).
   if (app_ended) return 1;
   app_ended = 1;
+  // The network goes first: its handler writes the fighters and reads the
+  // script and path tables freed below, so no message may arrive after them.
+  close_network();
   ReleaseFont();
   ReleaseDInput(dev);
   app_release_device();
@@ -60,7 +63,6 @@ int32_t EndApp(_DIDEVICE* dev) {
   release_voice(p1voice, 48);
   release_voice(p2voice, 48);
   release_voice(systemvoice, 48);
-  close_network();
   close_dsound();
   Close_Music();
   closepolygonsrc(nullptr, 0);
@@ -99,7 +101,8 @@ int WinMain(void* instance, void* previous, const char* cmdline, int show) {
   hwndApp = pl_window_create(szAppName, winclassname, MainWndProc, 640, 480,
                              app_headless ? PL_WINDOW_HEADLESS : 0);
   if (!hwndApp) {
-    fprintf(stderr, "tovalune: cannot open the window\n");
+    const char* why = pl_window_why();
+    fprintf(stderr, "tovalune: cannot open the window%s%s\n", *why ? ": " : "", why);
     pl_lock_delete(&global_cs);
     return 1;
   }
@@ -117,7 +120,8 @@ int WinMain(void* instance, void* previous, const char* cmdline, int show) {
     savebuttonconfig("system\\button2.dat", &p2joybutton);
   }
   if (!InitDevices()) {
-    fprintf(stderr, "tovalune: cannot create the drawing device\n");
+    const char* why = pl_gfx_why();
+    fprintf(stderr, "tovalune: cannot create the drawing device%s%s\n", *why ? ": " : "", why);
     EndApp(&DIinput);
     pl_window_shutdown();
     return 1;

@@ -46,6 +46,13 @@ static void fight_sequence(void) {
 
 static void tick(void) {
   GetInput(&gkey1, p1object.dir, &gkey2, p2object.dir);
+  // In a network game this machine's keys drive only its own side; the other
+  // side is the peer's, and moves by its messages alone. The lobby, before
+  // sides exist, takes both words alike.
+  if (runmode.netplay == 1 && runmode.mode != RUN_LOBBY) {
+    if (get_server_clientmode() == 2) gkey2 = 0;
+    else if (get_server_clientmode() == 1) gkey1 = 0;
+  }
   switch (runmode.mode) {
     case RUN_ROUND_INTRO:
       gkey1 = 0;

@@ -48,14 +48,18 @@ unsigned char* pl_read_file(const char* path, size_t* size) {
   return buf;
 }
 
+int pl_lines_last_line;
+
 int pl_lines_open(pl_lines* l, const char* path) {
   memset(l, 0, sizeof *l);
+  pl_lines_last_line = 0;
   l->fp = pl_fopen_retry(path, "rb");
   return l->fp != nullptr;
 }
 
 int pl_lines_open_mem(pl_lines* l, const void* data, size_t size) {
   memset(l, 0, sizeof *l);
+  pl_lines_last_line = 0;
   l->mem = (const unsigned char*)data;
   l->size = size;
   return 1;
@@ -91,6 +95,10 @@ int pl_lines_gets(pl_lines* l, char buf[PL_LINE_MAX + 1]) {
     if (c == '\n') break;
   }
   buf[n] = 0;
+  if (n > 0) {
+    if (!l->mid_line) pl_lines_last_line = ++l->line;
+    l->mid_line = buf[n - 1] != '\n';
+  }
   return n > 0;
 }
 

@@ -1,3 +1,4 @@
+#include <stdio.h>
 #include "pl_gfx.h"
 
 #include <SDL2/SDL.h>
@@ -422,15 +423,27 @@ void put_vertex(gl_vertex* o, const pl_lvertex* v) {
 
 }  // namespace
 
+// Why the last pl_gfx_create failed, in words a player can act on.
+static char why_text[512];
+
+const char* pl_gfx_why(void) { return why_text; }
+
 int pl_gfx_create(int backend, int width, int height) {
   if (D.exists) return 1;
+  why_text[0] = 0;
   memset(&D, 0, sizeof D);
   D.backend = backend;
   if (backend == PL_GFX_GL) {
     SDL_Window* win = (SDL_Window*)pl_window_sdl();
     if (!win) return 0;
     D.ctx = SDL_GL_CreateContext(win);
-    if (!D.ctx) return 0;
+    if (!D.ctx) {
+      snprintf(why_text, sizeof why_text,
+               "no OpenGL 2.1 context (%s).\n  Install Mesa's drivers (apt-get install "
+               "libgl1-mesa-dri), or set LIBGL_ALWAYS_SOFTWARE=1 for its software renderer.",
+               SDL_GetError());
+      return 0;
+    }
     SDL_GL_MakeCurrent(win, D.ctx);
     // The default interval waits for the vertical retrace; a driver that will
     // not wait presents at once.
@@ -449,6 +462,9 @@ int pl_gfx_create(int backend, int width, int height) {
     D.BlitFramebuffer = (PFN_BlitFramebuffer)SDL_GL_GetProcAddress("glBlitFramebuffer");
     if (!D.GenFramebuffers || !D.BindFramebuffer || !D.FramebufferTexture2D ||
         !D.CheckFramebufferStatus || !D.DeleteFramebuffers) {
+      snprintf(why_text, sizeof why_text,
+               "the OpenGL driver has no framebuffer objects.\n  Set LIBGL_ALWAYS_SOFTWARE=1 "
+               "to use Mesa's software renderer (package libgl1-mesa-dri).");
       SDL_GL_DeleteContext(D.ctx);
       D.ctx = nullptr;
       return 0;

@@ -70,6 +70,8 @@ typedef struct pl_texture pl_texture;
 // Device life cycle. `backend` is PL_GFX_GL (needs pl_window_create first) or
 // PL_GFX_NULL. The back buffer is `width` x `height`; 0 takes the window's client size.
 int pl_gfx_create(int backend, int width, int height);
+// After a failed pl_gfx_create: what is missing and what to install or set.
+const char* pl_gfx_why(void);
 void pl_gfx_release(void);
 int pl_gfx_exists(void);
 // Resets a lost device with a new back-buffer size (0 = the window's client size).

@@ -22,6 +22,7 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  echo "    every package is installed"
   exit 0
 fi
 
@@ -30,6 +31,13 @@ if [ "$(id -u)" -ne 0 ]; then
   exit 1
 fi
 
+source "$(dirname "$0")/steps.sh"
+log=${SETUP_LOG:-$(cd "$(dirname "$0")/.." && pwd)/logs/setup.log}
+mkdir -p "$(dirname "$log")"
+: > "$log"
+echo "    installing ${#missing[@]} packages: ${missing[*]}"
+echo "    (this takes a minute or two on a fresh machine; log: $log)"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+run "$log" "updating the package lists" apt-get update -q
+build "$log" "installing packages" apt-get install -y -q --no-install-recommends \
+  -o Dpkg::Progress-Fancy=0 -o APT::Status-Fd=1 "${missing[@]}"

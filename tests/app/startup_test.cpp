@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -99,3 +100,32 @@ TEST(StartupTransforms, WorldViewStageCameraAndProjection) {
 }
 
 }  // namespace
+
+// A player without a display (or without GL) is told what is missing and what
+// to set or install, in a line or two, and the program ends with code 1.
+TEST(StartupWithoutDisplay, SaysWhatIsMissingAndWhatToSet) {
+  const std::string game = std::string(TV_DATA_DIR) + "/../tovalune";
+  if (access(game.c_str(), X_OK) != 0) GTEST_SKIP() << "no game binary beside the data tree";
+  char tmpl[] = "/tmp/tv_nodisp_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string err_file = std::string(tmpl) + "/err.txt";
+  const std::string cmd = "cd '" TV_DATA_DIR "' && SDL_VIDEODRIVER=no-such-driver '" + game +
+                          "' 2>'" + err_file + "' >/dev/null";
+  int status = system(cmd.c_str());
+  FILE* fp = fopen(err_file.c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  char buf[2048];
+  size_t n = fread(buf, 1, sizeof buf - 1, fp);
+  fclose(fp);
+  buf[n] = 0;
+  std::string err(buf);
+  ASSERT_EQ(system(("rm -rf '" + std::string(tmpl) + "'").c_str()), 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(err.find("cannot open the window"), std::string::npos) << err;
+  EXPECT_NE(err.find("no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
+  int lines = 0;
+  for (char c : err) lines += c == '\n';
+  EXPECT_LE(lines, 2) << err;
+}

@@ -18,7 +18,7 @@ class Throw : public JudgeWorld {
     fx_place(&p2object, p2script, 1, 250, 440, 1);
     p2object.sprite = 42;
     for (int32_t row = 0; row < 4; row++)
-      for (int32_t col = 0; col < 10; col++) p2config.damage_table[row][col] = 1000 + row * 10 + col;
+      for (int32_t col = 0; col < 10; col++) p2config.damage_table[row][col] = 100 + row * 10 + col;
     stage.throw_state = 1;
     r = fx_dirty_result();
   }
@@ -34,10 +34,10 @@ TEST_F(Throw, VictimPlacementAndPose) {
     int32_t x, y, sprite;
   };
   const row rows[] = {
-      {"facing left, halves truncate", 23, 51, -21, -1, 275, 430, 1023},
-      {"facing right", 23, 51, -21, 1, 325, 430, 1023},
-      {"negative offset truncates toward zero", 0, -51, 21, 1, 275, 450, 1000},
-      {"last pose", 39, 0, 0, 1, 300, 440, 1039},
+      {"facing left, halves truncate", 23, 51, -21, -1, 275, 430, 123},
+      {"facing right", 23, 51, -21, 1, 325, 430, 123},
+      {"negative offset truncates toward zero", 0, -51, 21, 1, 275, 450, 100},
+      {"last pose", 39, 0, 0, 1, 300, 440, 139},
       {"pose past the table: placed, sprite kept", 40, 10, 0, 1, 305, 440, 42},
       {"negative pose: placed, sprite kept", -5, 10, 0, 1, 305, 440, 42},
       {"no pose: not placed", -1, 10, 10, 1, 250, 440, 42},
