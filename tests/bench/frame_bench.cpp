@@ -83,6 +83,9 @@ void unload_art(void) {
 // A window and a GL device of w x h with the art loaded; false (and the
 // benchmark skipped) where there is no GL.
 bool open_device(benchmark::State& state, int w, int h) {
+  // Another benchmark may have left its window and device up.
+  if (pl_gfx_exists()) pl_gfx_release();
+  if (pl_window_handle()) pl_window_shutdown();
   if (!pl_window_create("bench", "bench", nullptr, w, h, 0)) {
     state.SkipWithError("no window");
     return false;
