@@ -346,7 +346,11 @@ void make_effects(const CharDesc* chars, EffectOut* e) {
       int cx = (slot % 10) * 3, cy = 9 + (slot / 10) * 2;
       shape(e->sheet, cx * 16, cy * 16, 48, 32, base,
             [&](float x, float y) { return proj_shape(st, f, x, y); });
-      snprintf(b, sizeof b, "#SPRITE %d 1\n-24 -16 0 %d %d 3 2 0 0 10 7 0 0 10 7\n", spr, cx, cy);
+      // The blow lands as the shot's centre reaches the body: its attack box
+      // ends at the centre, so it touches a fighter near its body
+      // box (within about 60 pixels of its position) rather than a whole
+      // shot's length ahead of it.
+      snprintf(b, sizeof b, "#SPRITE %d 1\n-24 -16 0 %d %d 3 2 -5 0 5 7 0 0 10 7\n", spr, cx, cy);
       sp += b;
     }
     // Its stepped path and script: flies at its speed, bursts on contact or clash.

@@ -59,7 +59,7 @@ void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float
   Layer L{pic, w, h, cx, cy, s};
   const float jaw = d.power > 1.1f ? 0.86f : (d.power < 0.9f ? 0.7f : 0.78f);
   auto lit = [](int base) {
-    return [base](float u, float v) { return ramp_at(base, -(u * 0.32f + v * 0.3f) - 0.02f); };
+    return [base](float u, float v) { return ramp_at(base, -(u * 0.24f + v * 0.22f)); };
   };
   auto flat = [](int c) { return [c](float, float) { return (uint8_t)c; }; };
   const bool long_hair = d.hair == "long";
@@ -82,8 +82,9 @@ void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float
            [&](float u, float v) {
              bool bare = d.sleeves == "none" && fabsf(u) > sw * 0.62f;
              int base = bare ? PAL_SKIN : PAL_PRIMARY;
-             if (!bare && fabsf(u) < 0.38f && v < 1.9f) base = PAL_SECONDARY;  // the collar's V
-             return ramp_at(base, -(u * 0.35f + (v - 1.6f) * 0.6f));
+             if (!bare && fabsf(u) < 0.5f && v < 2.3f - fabsf(u))  // the undershirt in the V
+               return (uint8_t)(PAL_SECONDARY + 1);
+             return ramp_at(base, -(u * 0.2f + (v - 1.6f) * 0.25f));
            });
     // The collar's edge in the accent colour.
     L.fill(-0.5f, 1.1f, 0.5f, 2.0f,

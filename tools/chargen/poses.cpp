@@ -288,6 +288,29 @@ Figure render_pose(const CharDesc& d, const Pose& p, int w, int h, float ax, flo
     grow(b, s.fl_ankle, lr * 0.7f);
   }
   f.body = box_of(b, 0.9f, 6);
+  // The body box stays on the drawn body (limbs flung out in a fall can pull
+  // the joints' box past it).
+  if (scale == 1.0f) {
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++)
+        if (f.px[(size_t)y * w + x] != PAL_CLEAR) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x + 1);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y + 1);
+        }
+    if (x1 > x0) {
+      int l = std::max(f.body.cx - f.body.hw, x0 - (int)ax), r = std::min(f.body.cx + f.body.hw, x1 - (int)ax);
+      int t = std::max(f.body.cy - f.body.hh, y0 - (int)ay), bo = std::min(f.body.cy + f.body.hh, y1 - (int)ay);
+      if (r - l >= 4 && bo - t >= 4) {
+        f.body.cx = (l + r) / 2;
+        f.body.hw = (r - l) / 2;
+        f.body.cy = (t + bo) / 2;
+        f.body.hh = (bo - t) / 2;
+      }
+    }
+  }
   // The striking limb: the forearm or the shin (and foot) can be hit; the
   // attack box sits on the fist or foot and reaches `reach` past the hurt box
   // on the striking side.
@@ -399,9 +422,9 @@ std::vector<NamedPose> make_list() {
   add("hp1", heavy(strike(shift(P(26, -6, 88, 0, 10, 110, 30, -30, -30, -4), 4), 1)));
   add("hp2", P(18, -4, 70, 40, 15, 110, 25, -24, -25, -6));
   add("lk0", P(0, 0, 45, 90, 30, 95, 60, -80, -5, 0));
-  add("lk1", strike(P(-8, 0, 45, 90, 30, 95, 88, -6, -5, 0), 2));
+  add("lk1", strike(P(-8, 0, 45, 90, 30, 95, 78, -22, -5, 0), 2));
   add("hk0", P(-10, 0, 40, 95, 20, 95, 70, -100, -8, 0));
-  add("hk1", heavy(strike(P(-22, 4, 50, 90, 10, 80, 104, -4, -10, 0), 2)));
+  add("hk1", heavy(strike(shift(P(-26, 4, 50, 90, 10, 80, 98, -2, -12, 0), 3), 2)));
   add("hk2", P(-6, 0, 45, 90, 25, 95, 50, -60, -10, 0));
   // crouching normals
   add("clp1", strike(P(22, -12, 90, 0, 35, 95, CR_F, CR_FK, CR_B, CR_BK), 1));
@@ -424,7 +447,7 @@ std::vector<NamedPose> make_list() {
   add("hit_crouch", P(-5, -22, 10, 40, 0, 30, CR_F, CR_FK, CR_B, CR_BK));
   add("fly", air(P(-60, -20, -140, 10, -120, 20, 50, -30, 20, -40), 26));
   add("fall", air(P(-85, -10, -110, 10, -150, 10, 70, -35, 40, -30), 8));
-  add("lying", P(-90, 0, -120, 10, -150, 0, 92, -4, 88, -6));
+  add("lying", P(-90, 0, -85, 5, -95, 0, 92, -4, 88, -6));
   add("getup0", P(-35, 10, -40, 0, -20, 0, 88, -70, 80, -100));
   add("getup1", P(25, -10, 40, 60, 20, 60, 75, -110, 10, -110));
   // thrown (the throw-pose table)
