@@ -381,3 +381,39 @@ TEST(DataMusic, NotationMistakesNameTheirLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dynamics: within every tune the notes' loudness changes, both note to note
+// and section to section (the loop's quarters do not all play at one level),
+// so that a tune breathes instead of hammering at one velocity.
+TEST(DataMusic, EveryTuneHasDynamics) {
+  for (const char* tune : kTunes) {
+    SCOPED_TRACE(tune);
+    std::vector<uint8_t> b = read_bytes(built(tune));
+    ASSERT_FALSE(b.empty());
+    smf_facts f;
+    std::string why;
+    ASSERT_TRUE(check_smf(b, &f, &why)) << why;
+    std::set<int> velocities;
+    double sum[4] = {0, 0, 0, 0};
+    int count[4] = {0, 0, 0, 0};
+    for (const smf_note& n : f.notes) {
+      if (n.channel == 9) continue;
+      velocities.insert(n.vel);
+      int q = (int)((uint64_t)n.tick * 4 / f.end_tick);
+      sum[q] += n.vel;
+      count[q]++;
+    }
+    EXPECT_GE(velocities.size(), 6u) << "too few loudness steps";
+    double lo = 1e9, hi = 0;
+    for (int q = 0; q < 4; q++) {
+      ASSERT_GT(count[q], 0);
+      lo = std::min(lo, sum[q] / count[q]);
+      hi = std::max(hi, sum[q] / count[q]);
+    }
+    EXPECT_GE(hi - lo, 12.0) << "every section at one level";
+  }
+}
+
+}  // namespace
