@@ -60,6 +60,7 @@ int32_t Initinput(void* instance, void* window, _DIDEVICE* dev) {
   (void)instance;
   (void)window;
   usable_joy_num = 0;
+  if (!pl_input_setup()) return 0;
   dev->lpDI = &input_layer_token;
   dev->lpDIkeyboard = &keyboard_token;
   // Without joystick support the game runs on the keyboard alone.
@@ -67,6 +68,13 @@ int32_t Initinput(void* instance, void* window, _DIDEVICE* dev) {
     int n = pl_joy_count();
     for (int i = 0; i < n; i++)
       if (!JoystickCallback(i, nullptr)) break;
+    // Every axis of pad 1, then of pad 2, through the one callback.
+    pl_joy* const pads[2] = {lpDIjoy1, lpDIjoy2};
+    for (pl_joy* joy : pads) {
+      const int axes = pl_joy_axes(joy);
+      for (int a = 0; a < axes; a++)
+        if (!EnumAxis(a, nullptr)) break;
+    }
   }
   return 1;
 }

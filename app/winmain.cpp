@@ -33,6 +33,9 @@ int32_t EndApp(_DIDEVICE* dev) {
   // It can run twice (after a failed device reset, then at the loop's end).
   if (app_ended) return 1;
   app_ended = 1;
+  // The network goes first: its handler writes the fighters and reads the
+  // script and path tables freed below, so no message may arrive after them.
+  close_network();
   ReleaseFont();
   ReleaseDInput(dev);
   app_release_device();
@@ -60,7 +63,6 @@ int32_t EndApp(_DIDEVICE* dev) {
   release_voice(p1voice, 48);
   release_voice(p2voice, 48);
   release_voice(systemvoice, 48);
-  close_network();
   close_dsound();
   Close_Music();
   closepolygonsrc(nullptr, 0);

@@ -15,6 +15,9 @@ int32_t global_pause;
 int32_t chatsw;
 int32_t appActive = 1;
 uint32_t timerID;
+// 1 during a move or resize drag on a host that reports drags; the window
+// layer here reports none (a resize arrives as one size message), so it
+// stays 0 and a size message always repaints.
 int32_t sizeMoving;
 
 const _TICKHANDLERS default_tick_handlers = {
@@ -46,6 +49,13 @@ static void fight_sequence(void) {
 
 static void tick(void) {
   GetInput(&gkey1, p1object.dir, &gkey2, p2object.dir);
+  // In a network game this machine's keys drive only its own side; the other
+  // side is the peer's, and moves by its messages alone. The lobby, before
+  // sides exist, takes both words alike.
+  if (runmode.netplay == 1 && runmode.mode != RUN_LOBBY) {
+    if (get_server_clientmode() == 2) gkey2 = 0;
+    else if (get_server_clientmode() == 1) gkey1 = 0;
+  }
   switch (runmode.mode) {
     case RUN_ROUND_INTRO:
       gkey1 = 0;
@@ -113,10 +123,35 @@ static void keydown(uintptr_t vk, void* window) {
   (void)window;
 }
 
+// After the shutdown (a failed reset) the music, the network and the IME are
+// closed: only the window's own bookkeeping still runs, no tick, no key, no
+// chat and no IME message reaches the game.
+static intptr_t after_shutdown(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  switch (message) {
+    case PL_WM_DESTROY:
+      // The failed reset has asked to quit with its own code already.
+      pl_kill_timer(timerID);
+      return 0;
+    case PL_WM_PAINT:
+      pl_validate(window);
+      return 0;
+    case PL_WM_TIMER:
+    case PL_WM_KEYDOWN:
+    case PL_WM_IME_STARTCOMPOSITION:
+    case PL_WM_IME_ENDCOMPOSITION:
+    case PL_WM_IME_NOTIFY:
+    case PL_WM_IME_COMPOSITION:
+      return 0;
+    default:
+      return pl_def_window_proc(window, message, wparam, lparam);
+  }
+}
+
 intptr_t MainWndProc(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   if (devlostsw == 1 && !app_ended) {
     if (Resetdev()) devlostsw = 0;
   }
+  if (app_ended) return after_shutdown(window, message, wparam, lparam);
   switch (message) {
     case PL_WM_CREATE:
       timerID = pl_set_timer(1, 16);
@@ -130,7 +165,7 @@ intptr_t MainWndProc(void* window, uint32_t message, uintptr_t wparam, intptr_t 
       if (wparam == PL_SIZE_RESTORED || wparam == PL_SIZE_MAXIMIZED) {
         d3dppApp.BackBufferWidth = (int32_t)(lparam & 0xFFFF);
         d3dppApp.BackBufferHeight = (int32_t)((lparam >> 16) & 0xFFFF);
-        if (pD3DDevice && sizeMoving == 0) pl_invalidate(window);
+        if (pD3DDevice) pl_invalidate(window);
       }
       break;
     case PL_WM_ACTIVATE:
@@ -140,17 +175,10 @@ intptr_t MainWndProc(void* window, uint32_t message, uintptr_t wparam, intptr_t 
       pl_validate(window);
       break;
     case PL_WM_TIMER:
-      if (!app_ended) tick();
+      tick();
       break;
     case PL_WM_KEYDOWN:
       keydown(wparam, window);
-      break;
-    case PL_WM_ENTERSIZEMOVE:
-      sizeMoving = 1;
-      break;
-    case PL_WM_EXITSIZEMOVE:
-      sizeMoving = 0;
-      if (pD3DDevice) pl_invalidate(window);
       break;
     case PL_WM_IME_STARTCOMPOSITION:
     case PL_WM_IME_ENDCOMPOSITION:

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "audio.h"
+#include "data_scan.h"
 #include "pl_files.h"
 
 vtp systemvoice[VOICE_COUNT];
@@ -68,25 +69,9 @@ void release_voice(vtp* table, int32_t count) {
 
 // "%d %s": a number, then one word of at most 99 characters; what follows the
 // word is ignored. 0 when either is missing.
-static int scan_definition(const char* line, long* number, char word[100]) {
-  const char* p = line;
-  while (*p && isspace((unsigned char)*p)) p++;
-  char* end;
-  errno = 0;
-  long v = strtol(p, &end, 10);
-  if (end == p) return 0;
-  if (errno == ERANGE) v = -1;  // out of every table
-  p = end;
-  while (*p && isspace((unsigned char)*p)) p++;
-  size_t n = 0;
-  while (p[n] && !isspace((unsigned char)p[n]) && n < 99) {
-    word[n] = p[n];
-    n++;
-  }
-  word[n] = 0;
-  if (n == 0) return 0;
-  *number = v;
-  return 1;
+static int scan_definition(const char* line, int32_t* number, char word[SCAN_WORD_MAX + 1]) {
+  void* out[2] = {number, word};
+  return scan_line(line, "ds", out) == 2;
 }
 
 int32_t loadvoicecfg(const char* path, vtp* table) {
@@ -118,8 +103,8 @@ int32_t loadvoicecfg(const char* path, vtp* table) {
       if (strcmp(line, "#VOICEDEF") == 0) defs = 1;
       continue;
     }
-    long number;
-    char word[100];
+    int32_t number;
+    char word[SCAN_WORD_MAX + 1];
     if (!scan_definition(line, &number, word)) {
       pl_lines_close(&in);
       return VOICE_ERR_FORMAT;

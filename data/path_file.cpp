@@ -101,6 +101,7 @@ int32_t read_paths(pl_lines* in, _PATH* path, _APATH* apath, _SCRIPT** script, i
   int32_t n = 0;      // section number
   int32_t count = 0;  // lines or steps of the section
   int32_t index = 0;
+  int64_t lines_asked = 0, steps_asked = 0;  // over the whole file
   while (pl_lines_next(in, line)) {
     if (strcmp(line, "#ALLPATHEND") == 0) return 0;
     switch (state) {
@@ -153,6 +154,8 @@ int32_t read_paths(pl_lines* in, _PATH* path, _APATH* apath, _SCRIPT** script, i
         int32_t keep;
         void* out[2] = {&count, &keep};
         if (scan_line(line, "dd", out) != 2) return -1;
+        steps_asked += count > 0 ? count : 0;
+        if (steps_asked > PATH_FILE_STEPS_MAX) return -1;
         if (!apath_alloc(apath, n, count, keep)) return -1;
         index = 0;
         state = APATH_STEPS;
@@ -183,6 +186,8 @@ int32_t read_paths(pl_lines* in, _PATH* path, _APATH* apath, _SCRIPT** script, i
         }
         void* out[1] = {&count};
         if (scan_line(line, "d", out) != 1) return -1;
+        lines_asked += count > 0 ? count : 0;
+        if (lines_asked > PATH_FILE_LINES_MAX) return -1;
         if (!script_alloc(script, n, count)) return -1;
         if (tl) tl[n] = count;
         index = 0;

@@ -69,16 +69,36 @@ int32_t* script_table_frames(_SCRIPT* const* table) {
   return s ? s->frames : nullptr;
 }
 
-int32_t script_frames_of(const _SCRIPT* frames, int32_t hint) {
-  if (!frames) return 0;
+// The set entry holding `frames`, or null.
+static const set_tables* block_entry(const _SCRIPT* frames, int32_t hint, int32_t* index) {
+  if (!frames) return nullptr;
   // The object's own script number finds it at once; a block put in place
   // without its number (a scene actor) costs one pass over the tables.
   for (const set_tables& s : sets)
-    if (hint >= 0 && hint < s.size && s.script[hint] == frames) return s.frames[hint];
+    if (hint >= 0 && hint < s.size && s.script[hint] == frames) {
+      *index = hint;
+      return &s;
+    }
   for (const set_tables& s : sets)
     for (int32_t i = 0; i < s.size; i++)
-      if (s.script[i] == frames) return s.frames[i];
-  return 0;
+      if (s.script[i] == frames) {
+        *index = i;
+        return &s;
+      }
+  return nullptr;
+}
+
+int32_t script_frames_of(const _SCRIPT* frames, int32_t hint) {
+  int32_t i = 0;
+  const set_tables* s = block_entry(frames, hint, &i);
+  return s ? s->frames[i] : 0;
+}
+
+_SCRIPT** script_table_of(const _SCRIPT* frames, int32_t hint, int32_t* records) {
+  int32_t i = 0;
+  const set_tables* s = block_entry(frames, hint, &i);
+  if (records) *records = s ? s->frames[i] : 0;
+  return s ? s->script : nullptr;
 }
 
 _SCRIPT* script_alloc(_SCRIPT** table, int32_t n, int32_t lines) {

@@ -38,8 +38,9 @@ bool pay(const _CONT* e, float* mygauge, int32_t* mpflag) {
 int32_t checkcontrol(int32_t key, _CONT* ctr, int32_t total, int32_t inflag,
                      int32_t chlevel, int32_t myx, int32_t myy, int32_t ex, int32_t ey,
                      float* mygauge, int32_t* mpflag, int32_t sw) {
-  const int32_t dx = myx > ex ? myx - ex : ex - myx;
-  const int32_t dy = myy > ey ? myy - ey : ey - myy;
+  // Taken wide: positions of any value a caller passes cannot overflow here.
+  const int64_t dx = myx > ex ? (int64_t)myx - ex : (int64_t)ex - myx;
+  const int64_t dy = myy > ey ? (int64_t)myy - ey : (int64_t)ey - myy;
   int32_t selected = -1;
   int32_t fired = 0;
 
@@ -96,10 +97,9 @@ int32_t checkcontrol(int32_t key, _CONT* ctr, int32_t total, int32_t inflag,
     }
   }
 
+  // Both memories count down on every call, floored at 0.
   if (cttime1 > 0) cttime1 -= 1;
   if (cttime2 > 0) cttime2 -= 1;
-  if (cttime1 < 0) cttime1 = 0;
-  if (cttime2 < 0) cttime2 = 0;
 
   // A command completed a few calls early still starts once the frame allows
   // it, free of charge.

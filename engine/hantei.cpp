@@ -4,8 +4,6 @@
 
 namespace {
 
-bool is_fighter(const _OBJECT* o) { return o == &p1object || o == &p2object; }
-
 // A broken throw restarts a fighter on its reaction [6][0]. A number that
 // names no loaded script leaves that fighter as it stands.
 void restart_on_break(_OBJECT* o, _SCRIPT** table, const _CONFIGURE* conf, int32_t dir) {
@@ -178,8 +176,8 @@ void normal_hantei(_STAGETYPE* stg, _OBJECT* pobj, stype* psp, _OBJECT* eobj, st
     if (bp && judge_touch(abox, judge_place(b, bp->attack_box))) {
       a->status |= STATUS_IV;
       ret->special = 1;
-      ret->hit_x = judge_coord(abox.x);
-      ret->hit_y = judge_coord(abox.y);
+      ret->hit_x = stage_coord(abox.x);
+      ret->hit_y = stage_coord(abox.y);
     }
     return;
   }
@@ -199,8 +197,8 @@ void normal_hantei(_STAGETYPE* stg, _OBJECT* pobj, stype* psp, _OBJECT* eobj, st
   bool contact = false;
   for (int32_t i = 0; i < (int32_t)bsp->count; i++) {
     if (judge_touch(abox, judge_place(b, bsp->body[i].body_box))) {
-      ret->hit_x = judge_coord(abox.x);
-      ret->hit_y = judge_coord(abox.y);
+      ret->hit_x = stage_coord(abox.x);
+      ret->hit_y = stage_coord(abox.y);
       contact = true;
       break;
     }
@@ -213,9 +211,7 @@ void normal_hantei(_STAGETYPE* stg, _OBJECT* pobj, stype* psp, _OBJECT* eobj, st
     b->pull_ticks += 6;
     b->pull_px = 12;
   }
-  if ((b->xpos <= scrollx + 40 || b->xpos >= scrollx + 600) && is_fighter(a)) {
-    stg->push_apart += 5;
-  }
+  if (at_view_edge(b->xpos) && is_fighter(a)) stg->push_apart += HIT_EDGE_PUSH;
   if (stg->throw_state != 0) {
     break_throw(stg);
     // A fighter that struck is now on its break script: the rest of the

@@ -7,7 +7,6 @@ const stype* judge_sprite(const _OBJECT* obj, const stype* table) {
   if (!obj || !table) return nullptr;
   const _SCRIPT* f = frame_in_force(obj);
   if (!f) return nullptr;
-  if (f->sprite < 0 || f->sprite >= SPRITE_TABLE_SIZE) return nullptr;
   const stype* sp = &table[f->sprite];
   if (sp->count == 0 || !sp->body) return nullptr;
   return sp;
@@ -34,6 +33,8 @@ bool judge_touch(const judge_box& a, const judge_box& b) {
   return (dx < 0 ? -dx : dx) <= a.hw + b.hw && (dy < 0 ? -dy : dy) <= a.hh + b.hh;
 }
 
-int32_t judge_coord(int64_t v) {
-  return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : (int32_t)v;
+
+bool at_view_edge(int32_t x) {
+  const int64_t left = (int64_t)scrollx;
+  return x <= left + VIEW_EDGE_NEAR || x >= left + VIEW_EDGE_FAR;
 }

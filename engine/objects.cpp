@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "objects.h"
+#include "render.h"
 
 const _ENVIRONMENT testenvironment = {2.205f, 0};
 const _ENVIRONMENT vsc_environment = {2.205f, 0};
@@ -62,6 +63,10 @@ void initobject(_OBJECT* obj, _SCRIPT** script, int32_t x, int32_t y, int32_t di
   // path_no, apath_no and afterimage are left as they were
 }
 
+int32_t stage_coord(int64_t v) {
+  return v < -STAGE_POS_LIMIT ? -STAGE_POS_LIMIT : v > STAGE_POS_LIMIT ? STAGE_POS_LIMIT : (int32_t)v;
+}
+
 void create_obj(int32_t scriptnumber, _OBJECT* newobj, _SCRIPT* frames, int32_t x,
                 int32_t y, int32_t total, int32_t owner, float rate, int32_t dir,
                 int32_t hp) {
@@ -75,8 +80,8 @@ void create_obj(int32_t scriptnumber, _OBJECT* newobj, _SCRIPT* frames, int32_t 
     o->owner = owner;
     o->attack = f0->attack;
     o->status = f0->status;
-    o->xpos = x;
-    o->ypos = y;
+    o->xpos = stage_coord(x);
+    o->ypos = stage_coord(y);
     o->script = frames;
     o->frame = 0;
     o->apath_step = 0;
@@ -168,7 +173,21 @@ const _SCRIPT* script_frame(const _SCRIPT* frames, int32_t index, int32_t hint) 
 
 const _SCRIPT* frame_in_force(const _OBJECT* obj) {
   if (!obj) return nullptr;
-  return script_frame(obj->script, obj->frame, obj->script_no);
+  int32_t records = 0;
+  _SCRIPT** table = script_table_of(obj->script, obj->script_no, &records);
+  if (!table || obj->frame < 0 || obj->frame >= records) return nullptr;
+  const _SCRIPT* f = &obj->script[obj->frame];
+  // Scene actors draw from the story scene's smaller sprite table.
+  const int32_t sprites = table == vsc_script ? VSC_SPRITE_SIZE : SPRITE_TABLE_SIZE;
+  if (f->sprite < 0 || f->sprite >= sprites) return nullptr;
+  if (f->spawn_no < -1 || f->spawn_no >= SCRIPT_TABLE_SIZE) return nullptr;
+  return f;
+}
+
+bool is_fighter(const _OBJECT* obj) { return obj == &p1object || obj == &p2object; }
+
+bool is_pool_object(const _OBJECT* obj) {
+  return obj >= &tobiobject[0] && obj < &tobiobject[TOBIOBJECT_SLOTS];
 }
 
 const _APATHSTEP* apath_step_at(const _APATH* apath, int32_t index) {

@@ -9,10 +9,8 @@ namespace {
 
 enum : int32_t { SI_GD_BITS = 0x44, SHAKE = 5 };
 
-// Positions stay inside the range where a float still counts every pixel, so
-// that a runaway speed can neither overflow the conversion nor the callers'
-// integer sums.
-const float POS_LIMIT = 16777216.0f;
+// A runaway speed stops at the edge of the stage range.
+const float POS_LIMIT = (float)STAGE_POS_LIMIT;
 
 int32_t moved(int32_t pos, float v, bool add) {
   float f = add ? (float)pos + v : (float)pos - v;
@@ -37,8 +35,12 @@ bool add_step(int32_t pos, int32_t by, int32_t* out) {
   return true;
 }
 
-int32_t sprites_of_set(_SCRIPT** script) {
-  return script == vsc_script ? VSC_SPRITE_SIZE : SPRITE_TABLE_SIZE;
+// Data that would lead outside a table: a projectile or effect is done with
+// (left standing it would keep attacking until the round ends); a fighter or
+// a scene actor holds for the tick, so the round can go on around it.
+int32_t refuse(_OBJECT* mac) {
+  if (is_pool_object(mac)) mac->owner = OWNER_FREE;
+  return 0;
 }
 
 }  // namespace
@@ -46,32 +48,35 @@ int32_t sprites_of_set(_SCRIPT** script) {
 int32_t runscript(const _ENVIRONMENT* env, _OBJECT* mac, _PATH* path, _APATH* apath,
                   _SCRIPT** script) {
   if (!mac || !mac->script) return 0;
-  // The tick is worked out on a copy and kept only when every record it
-  // touches lies inside its table; otherwise the object holds for the tick.
-  const _SCRIPT* F = frame_in_force(mac);
-  if (!F) return 0;
-  const int32_t records = script_frames_of(mac->script, mac->script_no);
-  if (F->sprite < 0 || F->sprite >= sprites_of_set(script)) return 0;
-  if (F->spawn_no >= SCRIPT_TABLE_SIZE) return 0;
-
-  _OBJECT o = *mac;
-  const bool shake = (F->status & STATUS_EQ) != 0;
-  o.sprite = F->sprite;
-
-  if (F->status & STATUS_ED) {
-    mac->sprite = o.sprite;
+  // The end step reads only the status word, so it comes before the checks of
+  // what the frame names: an ending object always ends.
+  const _SCRIPT* E = script_frame(mac->script, mac->frame, mac->script_no);
+  if (!E) return refuse(mac);
+  const bool shake = (E->status & STATUS_EQ) != 0;
+  if (E->status & STATUS_ED) {
+    const _SCRIPT* shown = frame_in_force(mac);
+    if (shown) mac->sprite = shown->sprite;
     mac->owner = 0;
     if (shake) scrolly = SHAKE;
     return 0;
   }
 
+  // The tick is worked out on a copy and kept only when every record it
+  // touches lies inside its table.
+  const _SCRIPT* F = frame_in_force(mac);
+  if (!F) return refuse(mac);
+  const int32_t records = script_frames_of(mac->script, mac->script_no);
+
+  _OBJECT o = *mac;
+  o.sprite = F->sprite;
+
   if (F->loop_count != 0) o.loop_count = F->loop_count;
 
   if (F->status & STATUS_CS) {
     const int32_t n = F->next_script;
-    if (n < 0 || n >= script_table_size(script)) return 0;
+    if (n < 0 || n >= script_table_size(script)) return refuse(mac);
     const _SCRIPT* G = script_frame(script[n], 0, n);
-    if (!G) return 0;
+    if (!G) return refuse(mac);
     o.afterimage = 0;
     o.status = G->status | (mac->status & SI_GD_BITS);
     o.attack = G->attack;
@@ -87,7 +92,7 @@ int32_t runscript(const _ENVIRONMENT* env, _OBJECT* mac, _PATH* path, _APATH* ap
   }
 
   if (F->path_no != -1) {
-    if (F->path_no < 0 || F->path_no >= path_table_size(path)) return 0;
+    if (F->path_no < 0 || F->path_no >= path_table_size(path)) return refuse(mac);
     const _PATH* P = &path[F->path_no];
     o.vx = P->vx;
     o.vy = P->vy;
@@ -98,10 +103,10 @@ int32_t runscript(const _ENVIRONMENT* env, _OBJECT* mac, _PATH* path, _APATH* ap
     o.apath_no = -1;
   }
   if (F->apath_no != -1) {
-    if (F->apath_no < 0 || F->apath_no >= apath_table_size(apath)) return 0;
+    if (F->apath_no < 0 || F->apath_no >= apath_table_size(apath)) return refuse(mac);
     _APATH* A = &apath[F->apath_no];
     const _APATHSTEP* s0 = apath_step_at(A, 0);
-    if (!s0) return 0;
+    if (!s0) return refuse(mac);
     o.apath = A;
     o.apath_no = F->apath_no;
     o.path = nullptr;
@@ -120,7 +125,7 @@ int32_t runscript(const _ENVIRONMENT* env, _OBJECT* mac, _PATH* path, _APATH* ap
   } else {
     ok = jump(o.frame, F->next, records, &o.frame);
   }
-  if (!ok) return 0;
+  if (!ok) return refuse(mac);
   const _SCRIPT* now = &o.script[o.frame];
   o.status = now->status;
   o.attack = now->attack;
@@ -132,22 +137,22 @@ int32_t runscript(const _ENVIRONMENT* env, _OBJECT* mac, _PATH* path, _APATH* ap
       o.vy = o.vy + g;
     } else {
       const _APATHSTEP* st = apath_step_at(o.apath, o.apath_step);
-      if (!st) return 0;
+      if (!st) return refuse(mac);
       if (o.apath_step < o.apath->count) {
         o.vx = st->vx;
         o.vy = st->vy;
       }
-      if (!add_step(o.apath_step, st->next, &o.apath_step)) return 0;
+      if (!add_step(o.apath_step, st->next, &o.apath_step)) return refuse(mac);
     }
     o.ypos = moved(o.ypos, o.vy, true);
     o.xpos = moved(o.xpos, o.vx, o.dir == 1);
   }
 
   if (o.ypos >= GROUND_Y && o.vy >= 0.0f) {
-    if (!jump(o.frame, now->land_next, records, &o.frame)) return 0;
+    if (!jump(o.frame, now->land_next, records, &o.frame)) return refuse(mac);
     if (o.apath) {
       const _APATHSTEP* st = apath_step_at(o.apath, o.apath_step);
-      if (!st || !add_step(o.apath_step, st->land_next, &o.apath_step)) return 0;
+      if (!st || !add_step(o.apath_step, st->land_next, &o.apath_step)) return refuse(mac);
     }
     o.ypos = GROUND_Y;
     if (o.path && o.path_keep_vx == 0) o.vx = 0.0f;

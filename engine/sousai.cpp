@@ -87,10 +87,10 @@ void osiai(_OBJECT* p1obj, stype* p1sp, _OBJECT* p2obj, stype* p2sp) {
   if (d > s) return;
   const int64_t ov = s - d;
   if (a->xpos <= b->xpos) {
-    a->xpos = judge_coord(a->xpos - ov);
-    b->xpos = judge_coord(b->xpos + ov);
+    a->xpos = stage_coord(a->xpos - ov);
+    b->xpos = stage_coord(b->xpos + ov);
   } else {
-    a->xpos = judge_coord(a->xpos + ov);
-    b->xpos = judge_coord(b->xpos - ov);
+    a->xpos = stage_coord(a->xpos + ov);
+    b->xpos = stage_coord(b->xpos - ov);
   }
 }

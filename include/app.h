@@ -1,4 +1,4 @@
-// Subsystem 1, the application shell: run state, the tick's input words, the
+// The application shell: run state, the tick's input words, the
 // drawing gate, the device and the one lock.
 #pragma once
 #include <stdint.h>
@@ -88,7 +88,7 @@ extern const _TICKHANDLERS default_tick_handlers;
 // no window and a device that draws nothing.
 extern int32_t app_headless;
 
-// Device (1.103).
+// The drawing device.
 typedef struct _PRESENTPARAMS {
   int32_t BackBufferWidth;   // 0 = the window's client size
   int32_t BackBufferHeight;
@@ -106,7 +106,7 @@ bool Resetdev(void);
 int frame_begin(void);
 void frame_end(void);
 
-// Input (1.104).
+// Input devices and the input words.
 extern _BUTTONCONF p1joybutton, p2joybutton;
 extern int32_t usable_joy_num;
 extern int32_t p1joybuttonstate[8], p2joybuttonstate[8];

@@ -1,4 +1,4 @@
-// Subsystem 5, sound and music: the three voice tables and the one MIDI tune.
+// Sound and music: the three voice tables and the one MIDI tune.
 #pragma once
 #include <stdint.h>
 #include "pl_audio.h"

@@ -1,4 +1,4 @@
-// Subsystem 3, the character data files: motion scripts and paths ("path.txt"),
+// The character data files: motion scripts and paths ("path.txt"),
 // the command list ("key.txt"), the tables and parameters ("configure.txt"),
 // the two-letter flag codes, the random generator and the angle tables.
 #pragma once
@@ -75,6 +75,11 @@ enum {
   // any action, small enough that a corrupt count cannot ask for gigabytes.
   SCRIPT_LINES_MAX = 65536,
   APATH_STEPS_MAX = 65536,
+  // What one file may ask for in all its scripts and in all its stepped paths
+  // together: some fifty times a fighter's whole set, about 16 MB of frames at
+  // most, where every section at its own limit would ask for gigabytes.
+  PATH_FILE_LINES_MAX = 65536,
+  PATH_FILE_STEPS_MAX = 65536,
 };
 
 // The four sets. An entry owns its heap block; null = not loaded.
@@ -116,6 +121,9 @@ int32_t* script_table_frames(_SCRIPT* const* table);
 // usually the object's script number, is tried first): 0 when the block is null
 // or belongs to no table entry (freed, replaced, or never one of ours).
 int32_t script_frames_of(const _SCRIPT* frames, int32_t hint);
+// The script table whose entry holds `frames` (same lookup), with the block's
+// record count in *records (may be null); null and 0 for a block of none.
+_SCRIPT** script_table_of(const _SCRIPT* frames, int32_t hint, int32_t* records);
 
 // Gives entry n of a script table a new zero-filled block of 2 * lines records,
 // freeing the old one, and records its size. Null (entry untouched) when the
@@ -128,6 +136,9 @@ _APATHSTEP* apath_alloc(_APATH* table, int32_t n, int32_t count, int32_t keep_vx
 
 // Reads a scripts-and-paths file into one set (tl may be null). 0 when read to
 // "#ALLPATHEND", -1 otherwise; what was stored before the failing line stays.
+// A file whose scripts ask for more than PATH_FILE_LINES_MAX lines, or whose
+// stepped paths for more than PATH_FILE_STEPS_MAX steps, fails at the section
+// that goes past.
 int32_t loadpath(const char* fname, _PATH* path, _APATH* apath, _SCRIPT** script,
                  int32_t* tl);
 // The same over a text held in memory (fuzzers, tests).

@@ -1,4 +1,4 @@
-// Subsystem 4, first half: the objects of a fight or story screen (fighters,
+// The objects of a fight or story screen (fighters,
 // projectiles and effects, scene actors), their tables, the afterimage rings
 // and the motion-script interpreter.
 #pragma once
@@ -67,6 +67,14 @@ enum {
   VIEW_REMOVE_MARGIN = 50,
 };
 
+// Every object stands within STAGE_POS_LIMIT pixels of the stage origin on
+// both axes: a dozen views either way, far past anything a round reaches, and
+// small enough that any sum of positions, offsets and sizes the game forms
+// fits an int (and a float still counts every pixel). Whatever moves an
+// object by a distance from a data file goes through stage_coord.
+enum { STAGE_POS_LIMIT = 8192 };
+int32_t stage_coord(int64_t v);
+
 // Pool owners.
 enum { OWNER_FREE = 0, OWNER_SIDE1 = 1, OWNER_SIDE2 = 2, OWNER_EFFECT = 3 };
 
@@ -105,9 +113,15 @@ void freeapath(_APATH* apath, int32_t total);      // frees every step array
 void initcapture(_CAPTURETYPE* cap, int32_t total);
 
 // THE way to the frame in force: element `frame` of the object's `script`, or
-// null when the script is null, not a loaded block, or the index lies outside
-// it. Every reader of the frame in force goes through here.
+// null when the script is null, not a loaded block, the index lies outside it,
+// the frame's sprite lies outside its set's sprite table (256 for a scene
+// actor, 512 otherwise) or its spawn is neither -1 (none) nor a projectile
+// script number. Every reader of the frame in force goes through here.
 const _SCRIPT* frame_in_force(const _OBJECT* obj);
+// One of the two fighters, p1object or p2object.
+bool is_fighter(const _OBJECT* obj);
+// A slot of the projectile and effect pool, tobiobject.
+bool is_pool_object(const _OBJECT* obj);
 // Record `index` of a loaded block, or null (same rules).
 const _SCRIPT* script_frame(const _SCRIPT* frames, int32_t index, int32_t hint);
 // Step `index` of a stepped path (room for 2 * count steps), or null when the
@@ -120,6 +134,8 @@ const _APATHSTEP* apath_step_at(const _APATH* apath, int32_t index);
 int32_t obj_setscript(_OBJECT* obj, _SCRIPT** table, int32_t n);
 
 // One tick of obj's motion script; the damage of the frame that ran, or 0.
-// Data that would lead outside a table holds the object for the tick.
+// An end frame always ends (a pool slot is freed), whatever else it names.
+// Data that would lead outside a table holds a fighter or a scene actor for
+// the tick and frees a pool object.
 int32_t runscript(const _ENVIRONMENT* env, _OBJECT* mac, _PATH* path, _APATH* apath,
                   _SCRIPT** script);

@@ -1,4 +1,4 @@
-// Subsystem 2, sprite and text rendering: sprite sets and their sheets in the 32
+// Sprite and text rendering: sprite sets and their sheets in the 32
 // texture slots, image loading, sprite and number drawing, and the two fonts.
 #pragma once
 #include <stddef.h>
@@ -49,6 +49,15 @@ enum {
   TEXBASE_SELECT = 25,
   TEXBASE_EFFECT = 25,
 };
+
+// Slots of the block that starts at base slot `tppage`: from the base to the
+// next loader's base (system and stage 4, a fighter or a scene 8, the select
+// and effect sets 7, the font 1); 0 for a base outside the slots. A file's
+// texture numbers must lie below it, so that no set loads over another's.
+int32_t texture_block_size(int32_t tppage);
+
+// A sheet holds 32 x 32 cells of 16 texels; a piece cuts from within them.
+enum { SHEET_CELLS = 32, CELL_TEXELS = 16 };
 
 extern stype systemsprite[SPRITE_TABLE_SIZE];
 extern stype tobisprite[SPRITE_TABLE_SIZE];

@@ -1,4 +1,4 @@
-// Subsystem 6: the stage's polygon sets and their files, the polygon drawing,
+// The stage's polygon sets and their files, the polygon drawing,
 // the fight camera with its shake, the super-art overlay and cut-ins, and the
 // super-art tunnel.
 #pragma once

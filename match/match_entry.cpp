@@ -1,5 +1,6 @@
-// Entry points of the versus match. The match logic lands here; until then a
-// fight tick only keeps the frame pattern, so the window shows a black frame.
+// State of the versus match shared by its files and the fight camera. The tick,
+// hits, throws and file sets, the fight frame, the head-up display, the round
+// flow and the afterimages each live in their own file.
 #include "match.h"
 
 #include "app.h"
@@ -8,30 +9,3 @@
 // The super-art state the match tick sets and the fight camera advances.
 int32_t super_owner;
 int32_t superarts_flag1, superarts_flag2;
-
-void fight_versus_main(int32_t key1, int32_t key2) {
-  (void)key1;
-  (void)key2;
-}
-
-int32_t fight_draw(_STAGETYPE* stg, float hp1, float hp2) {
-  (void)stg;
-  (void)hp1;
-  (void)hp2;
-  int r = frame_begin();
-  if (r <= 0) return r == 0 ? 1 : 0;
-  frame_end();
-  return 1;
-}
-
-void capture_pos(_CAPTURETYPE* ring, int32_t* index, _OBJECT* obj) {
-  (void)ring;
-  (void)index;
-  (void)obj;
-}
-
-bool loadcharset(int32_t chara, int32_t side) {
-  (void)chara;
-  (void)side;
-  return false;
-}

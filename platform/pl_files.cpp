@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 int pl_path_map(const char* path, char* out, size_t outsize) {
   size_t n = strlen(path);
@@ -14,9 +16,37 @@ int pl_path_map(const char* path, char* out, size_t outsize) {
   return 1;
 }
 
+// Only regular files are game files. A name that points at a device, a FIFO
+// or a folder would read for ever, block the start-up or read nothing that
+// makes sense; it opens as a missing file. The test is made on the opened
+// descriptor (opened without waiting for a FIFO's other end), so the name
+// cannot be swapped between the test and the read.
+static FILE* open_regular_for_read(const char* host, const char* mode) {
+  const int fd = open(host, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return nullptr;
+  }
+  FILE* fp = fdopen(fd, mode);
+  if (!fp) close(fd);
+  return fp;
+}
+
 FILE* pl_fopen(const char* path, const char* mode) {
   char host[1024];
   if (!pl_path_map(path, host, sizeof host)) return nullptr;
+  if (mode[0] == 'r' && !strchr(mode, '+')) return open_regular_for_read(host, mode);
+  // Written files (button files, scrambled copies) replace a regular file or
+  // make a new one; anything else standing under the name is left alone.
+  struct stat st;
+  if (stat(host, &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
   return fopen(host, mode);
 }
 
@@ -34,7 +64,6 @@ unsigned char* pl_read_file(const char* path, size_t* size) {
   *size = 0;
   FILE* fp = pl_fopen(path, "rb");
   if (!fp) return nullptr;
-  // A folder opens like a file here; only a regular file has a size to read.
   struct stat st;
   if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) { fclose(fp); return nullptr; }
   long len = (long)st.st_size;
@@ -48,14 +77,18 @@ unsigned char* pl_read_file(const char* path, size_t* size) {
   return buf;
 }
 
+int pl_lines_last_line;
+
 int pl_lines_open(pl_lines* l, const char* path) {
   memset(l, 0, sizeof *l);
+  pl_lines_last_line = 0;
   l->fp = pl_fopen_retry(path, "rb");
   return l->fp != nullptr;
 }
 
 int pl_lines_open_mem(pl_lines* l, const void* data, size_t size) {
   memset(l, 0, sizeof *l);
+  pl_lines_last_line = 0;
   l->mem = (const unsigned char*)data;
   l->size = size;
   return 1;
@@ -91,6 +124,10 @@ int pl_lines_gets(pl_lines* l, char buf[PL_LINE_MAX + 1]) {
     if (c == '\n') break;
   }
   buf[n] = 0;
+  if (n > 0) {
+    if (!l->mid_line) pl_lines_last_line = ++l->line;
+    l->mid_line = buf[n - 1] != '\n';
+  }
   return n > 0;
 }
 

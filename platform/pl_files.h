@@ -8,7 +8,9 @@
 // Returns 0 when `out` is too small (out is then an empty string).
 int pl_path_map(const char* path, char* out, size_t outsize);
 
-// fopen on a game path, under that path only (image files, button files).
+// fopen on a game path, under that path only (image files, button files). The
+// one way every loader opens a file: only a regular file opens (a device, a
+// FIFO or a folder under the name is refused at once, as a missing file).
 FILE* pl_fopen(const char* path, const char* mode);
 
 // fopen for the text data files: the path as given, then with "..\" in front.
@@ -25,7 +27,14 @@ typedef struct pl_lines {
   FILE* fp;                   // file source, or null
   const unsigned char* mem;   // memory source
   size_t size, pos;
+  int line;                   // physical lines started so far
+  int mid_line;               // 1 while the last piece did not end its line
 } pl_lines;
+
+// The physical line (from 1) that the last reader took last: after a loader
+// fails, the line it stopped on; 0 when no line was read since the last open
+// (the file did not open, or it is empty).
+extern int pl_lines_last_line;
 
 // Opens with the "..\" retry. 1 on success, 0 when neither name opens.
 int pl_lines_open(pl_lines* l, const char* path);

@@ -3,6 +3,7 @@
 #include <stdio.h>  // before jpeglib.h, which uses FILE
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 #include <setjmp.h>
 #include <stdlib.h>
@@ -12,8 +13,7 @@
 // Ours to choose; changing any of them makes every scrambled asset unreadable.
 const pl_scramble_settings pl_scramble_keys = {{0x5A, 0xC3, 0x96}, 0x21, 251};
 
-// Sheets are 512 x 512; anything far beyond that is a damaged or hostile file.
-enum { MAX_SIDE = 8192 };
+enum { MAX_SIDE = PL_IMAGE_MAX_SIDE };
 
 long pl_image_find_tag(const uint8_t* buf, size_t size, const char tag[4]) {
   if (!buf || size < 4) return -1;
@@ -119,7 +119,11 @@ static void jpeg_fail_exit(j_common_ptr cinfo) {
   jpeg_fail* f = (jpeg_fail*)cinfo->err;
   longjmp(f->jump, 1);
 }
-static void jpeg_quiet(j_common_ptr, int) {}
+// Warnings are quiet, but for one: a file cut short decodes its missing part
+// as grey, which is a damaged image, not a picture.
+static void jpeg_quiet(j_common_ptr cinfo, int level) {
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpeg_fail_exit(cinfo);
+}
 
 static uint8_t* decode_jpeg(const uint8_t* buf, size_t size, int* width, int* height) {
   struct jpeg_decompress_struct cinfo;

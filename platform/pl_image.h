@@ -26,9 +26,14 @@ long pl_image_find_tag(const uint8_t* buf, size_t size, const char tag[4]);
 // Scrambles (or unscrambles: the step is its own inverse) `size` bytes in place.
 void pl_image_scramble(uint8_t* buf, size_t size);
 
+// The largest side of an image a texture slot of the device holds (sheets are
+// 512 x 512); a larger image is refused before it is decoded.
+enum { PL_IMAGE_MAX_SIDE = 2048 };
+
 // Decodes a PNG or JPEG file image to RGBA8 rows, top first: palette and
 // transparency expanded, 16-bit samples stripped, grey made RGB, no gamma
-// correction, chunk CRCs checked. Returns a malloc'd block (caller frees) or null.
+// correction, chunk CRCs checked; a side above PL_IMAGE_MAX_SIDE and a file cut
+// short (PNG or JPEG) fail. Returns a malloc'd block (caller frees) or null.
 uint8_t* pl_image_decode(const uint8_t* buf, size_t size, int* width, int* height);
 
 // Writes RGBA8 rows as a PNG (host path). 1/0.

@@ -14,7 +14,23 @@ uint8_t g_keys[256];
 int g_joy_up;
 enum { MAX_OPEN = 4 };
 pl_joy g_joys[MAX_OPEN];
+int g_fail_setups;
+int g_setups;
 }  // namespace
+
+int pl_input_setup(void) {
+  g_setups++;
+  if (g_fail_setups > 0) {
+    g_fail_setups--;
+    return 0;
+  }
+  // The keyboard state is kept here from the host's events: nothing more to
+  // open for it.
+  return 1;
+}
+
+void pl_input_test_fail_setups(int n) { g_fail_setups = n < 0 ? 0 : n; }
+int pl_input_test_setup_count(void) { return g_setups; }
 
 void pl_key_set(int code, int down) {
   if (code <= 0 || code > 255) return;
@@ -39,9 +55,27 @@ int pl_joy_subsystem_init(void) {
   return 1;
 }
 
+namespace {
+enum { MAX_VIRTUAL = 4 };
+int g_virtual_count;
+int g_virtual_only;  // tests: the host lists only the virtual pads
+SDL_Joystick* g_virtual_handle[MAX_VIRTUAL];
+
+// Device index of the n-th virtual pad attached.
+int virtual_device(int n) {
+  int found = 0;
+  for (int i = 0; i < SDL_NumJoysticks(); i++) {
+    if (!SDL_JoystickIsVirtual(i)) continue;
+    if (found++ == n) return i;
+  }
+  return -1;
+}
+}  // namespace
+
 int pl_joy_count(void) {
   if (!g_joy_up) return 0;
   SDL_JoystickUpdate();
+  if (g_virtual_only) return g_virtual_count;
   int n = SDL_NumJoysticks();
   return n < 0 ? 0 : n;
 }
@@ -50,7 +84,7 @@ pl_joy* pl_joy_open(int index) {
   if (!g_joy_up) return nullptr;
   for (int i = 0; i < MAX_OPEN; i++) {
     if (g_joys[i].sdl) continue;
-    SDL_Joystick* j = SDL_JoystickOpen(index);
+    SDL_Joystick* j = SDL_JoystickOpen(g_virtual_only ? virtual_device(index) : index);
     if (!j) return nullptr;
     g_joys[i].sdl = j;
     return &g_joys[i];
@@ -60,6 +94,12 @@ pl_joy* pl_joy_open(int index) {
 
 int pl_joy_caps(pl_joy* joy) {
   return joy && joy->sdl && SDL_JoystickGetAttached(joy->sdl) && SDL_JoystickNumAxes(joy->sdl) >= 0;
+}
+
+int pl_joy_axes(pl_joy* joy) {
+  if (!joy || !joy->sdl) return 0;
+  const int n = SDL_JoystickNumAxes(joy->sdl);
+  return n < 0 ? 0 : n;
 }
 
 void pl_joy_close(pl_joy* joy) {
@@ -90,21 +130,6 @@ int pl_joy_read(pl_joy* joy, pl_joystate* st) {
   return 0;
 }
 
-namespace {
-enum { MAX_VIRTUAL = 4 };
-int g_virtual_count;
-SDL_Joystick* g_virtual_handle[MAX_VIRTUAL];
-
-// Device index of the n-th virtual pad attached.
-int virtual_device(int n) {
-  int found = 0;
-  for (int i = 0; i < SDL_NumJoysticks(); i++) {
-    if (!SDL_JoystickIsVirtual(i)) continue;
-    if (found++ == n) return i;
-  }
-  return -1;
-}
-}  // namespace
 
 int pl_joy_test_attach(int axes, int buttons) {
   if (!pl_joy_subsystem_init() || g_virtual_count >= MAX_VIRTUAL) return -1;
@@ -115,6 +140,8 @@ int pl_joy_test_attach(int axes, int buttons) {
   g_virtual_count++;
   return SDL_NumJoysticks() - 1;
 }
+
+void pl_joy_test_virtual_only(int on) { g_virtual_only = on != 0; }
 
 void pl_joy_test_detach_all(void) {
   for (int i = 0; i < MAX_OPEN; i++) pl_joy_close(&g_joys[i]);

@@ -17,6 +17,13 @@ enum {
   PL_K_DOWN = 0xD0, PL_K_DELETE = 0xD3,
 };
 
+// The input layer's set-up, made before the keyboard and the pads are used and
+// again after a device reset: 1 when it is up, 0 when the host refuses it.
+int pl_input_setup(void);
+// Test seam: the next `n` set-ups fail; the count of set-ups asked for so far.
+void pl_input_test_fail_setups(int n);
+int pl_input_test_setup_count(void);
+
 // Keyboard.
 void pl_key_set(int code, int down);  // from host events, or from a test
 void pl_keys_clear(void);             // every key up (focus lost)
@@ -36,6 +43,7 @@ int pl_joy_subsystem_init(void);  // 1 when the host's joystick support is up
 int pl_joy_count(void);           // attached now, in enumeration order
 pl_joy* pl_joy_open(int index);   // null when it cannot be opened
 int pl_joy_caps(pl_joy* joy);     // 1 when it answers a capability query
+int pl_joy_axes(pl_joy* joy);     // axes it reports (0 for none or null)
 void pl_joy_close(pl_joy* joy);
 // 0 on success, -1 when the state cannot be read (no focus, unplugged).
 int pl_joy_read(pl_joy* joy, pl_joystate* state);
@@ -46,5 +54,8 @@ int32_t pl_joy_scale_axis(int raw);
 // Returns its enumeration index, or -1.
 int pl_joy_test_attach(int axes, int buttons);
 void pl_joy_test_detach_all(void);
+// Test seam: the host lists only the virtual pads, in their order of attaching,
+// whatever pads the machine has (1), or every pad (0).
+void pl_joy_test_virtual_only(int on);
 void pl_joy_test_set_axis(int index, int axis, int raw);
 void pl_joy_test_set_button(int index, int button, int down);

@@ -226,6 +226,15 @@ pl_midi_song* pl_midi_parse(const void* data, size_t size) {
     }
     off += 8 + len;
   }
+  // A header that promises tracks the file does not hold, or tracks with
+  // nothing to play, is a damaged file, not a silent tune.
+  size_t playable = 0;
+  for (size_t i = 0; i < b.n; i++) playable += b.ev[i].st != 0;
+  if (tracks < ntracks || playable == 0) {
+    free(b.ev);
+    free(b.sx);
+    return nullptr;
+  }
   if (b.n) qsort(b.ev, b.n, sizeof *b.ev, cmp_raw);
 
   pl_midi_song* s = (pl_midi_song*)calloc(1, sizeof *s);

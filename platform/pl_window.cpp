@@ -31,8 +31,10 @@ struct WindowState {
   int quit_code;
   Timer timer;
   uint64_t (*clock)(void);
-  char ime[256];
+  char ime[256];   // last result string (CP932)
   int ime_len;
+  char comp[256];  // composition being typed (CP932)
+  int comp_len;
 };
 
 WindowState W;
@@ -120,12 +122,8 @@ void translate(const SDL_Event& e) {
       if (code) pl_key_set(code, 0);
       break;
     }
-    case SDL_TEXTINPUT: {
-      int n = pl_utf8_to_cp932(e.text.text, strlen(e.text.text), W.ime, sizeof W.ime);
-      W.ime_len = n < 0 ? 0 : n;
-      if (W.ime_len) push(PL_WM_IME_COMPOSITION, 0, PL_GCS_RESULTSTR);
-      break;
-    }
+    case SDL_TEXTINPUT: pl_ime_set_text(PL_GCS_RESULTSTR, e.text.text); break;
+    case SDL_TEXTEDITING: pl_ime_set_text(PL_GCS_COMPSTR, e.edit.text); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: push(PL_WM_CLOSE, 0, 0); break;
@@ -379,10 +377,51 @@ int pl_ime_result(char* out, int outsize) {
   return n;
 }
 
+int pl_ime_get(int which, char* out, int size) {
+  const char* src = which == PL_GCS_RESULTSTR ? W.ime : which == PL_GCS_COMPSTR ? W.comp : nullptr;
+  int len = which == PL_GCS_RESULTSTR ? W.ime_len : W.comp_len;
+  if (!src || !out || size <= 0) return 0;
+  // Whole characters only: a lead byte whose trail would not fit stays out.
+  int n = 0;
+  while (n < len) {
+    int w = pl_cp932_lead((unsigned char)src[n]) ? 2 : 1;
+    if (n + w > len || n + w > size) break;
+    n += w;
+  }
+  memcpy(out, src, (size_t)n);
+  return n;
+}
+
+void pl_ime_set_text(int which, const char* utf8) {
+  char* dst = which == PL_GCS_RESULTSTR ? W.ime : W.comp;
+  int* len = which == PL_GCS_RESULTSTR ? &W.ime_len : &W.comp_len;
+  if (which != PL_GCS_RESULTSTR && which != PL_GCS_COMPSTR) return;
+  int n = utf8 ? pl_utf8_to_cp932(utf8, strlen(utf8), dst, 256) : 0;
+  *len = n < 0 ? 0 : n;
+  dst[*len < 256 ? *len : 255] = 0;
+  if (which == PL_GCS_RESULTSTR) {
+    // A committed text ends the composition behind it.
+    W.comp_len = 0;
+    W.comp[0] = 0;
+    if (*len) push(PL_WM_IME_COMPOSITION, 0, PL_GCS_RESULTSTR);
+  } else {
+    push(PL_WM_IME_COMPOSITION, 0, PL_GCS_COMPSTR);
+  }
+}
+
 void pl_ime_enable(int on) {
   if (!W.video_up) return;
-  if (on) SDL_StartTextInput();
-  else SDL_StopTextInput();
+  if (on) {
+    // The candidate window goes next to the chat's input line (bottom of the
+    // 640 x 480 design grid), whatever the window's size.
+    int w = 640, h = 480;
+    if (W.sdl) SDL_GetWindowSize(W.sdl, &w, &h);
+    SDL_Rect r = {100 * w / 640, 380 * h / 480, 540 * w / 640, 100 * h / 480};
+    SDL_SetTextInputRect(&r);
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
 }
 
 void pl_window_shutdown(void) {

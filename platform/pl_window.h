@@ -22,11 +22,11 @@ enum pl_msg_type {
   PL_WM_IME_ENDCOMPOSITION = 0x010E,
   PL_WM_IME_COMPOSITION = 0x010F,
   PL_WM_IME_NOTIFY = 0x0282,
-  PL_WM_ENTERSIZEMOVE = 0x0231,
-  PL_WM_EXITSIZEMOVE = 0x0232,
 };
 enum { PL_SIZE_RESTORED = 0, PL_SIZE_MINIMIZED = 1, PL_SIZE_MAXIMIZED = 2 };
-enum { PL_GCS_RESULTSTR = 0x0800 };  // lParam of an IME composition with a result
+// lParam bits of an IME composition message: a composition string is being
+// typed, a result string was committed.
+enum { PL_GCS_COMPSTR = 0x0008, PL_GCS_RESULTSTR = 0x0800 };
 
 // Virtual-key codes of the keys the shell handles (WM_KEYDOWN wParam).
 enum {
@@ -92,6 +92,14 @@ void pl_set_test_clock(uint64_t (*clock)(void));
 
 // IME composition result of the last WM_IME_COMPOSITION, as CP932 bytes.
 int pl_ime_result(char* out, int outsize);
+// Copies at most `size` bytes (whole CP932 characters, no terminator) of the
+// result (PL_GCS_RESULTSTR) or composition (PL_GCS_COMPSTR) string; returns
+// the bytes copied.
+int pl_ime_get(int which, char* out, int size);
+// What the host's text input reports, as UTF-8: stores it as CP932 (text that
+// cannot be converted counts as empty) and posts the composition message.
+// Tests call it in place of the host's events.
+void pl_ime_set_text(int which, const char* utf8);
 void pl_ime_enable(int on);
 
 // Tears down the host window system (after the loop). Safe to call twice.

@@ -32,9 +32,25 @@ void loadpalette(uint8_t* buf, size_t size, const uint8_t* pal) {
   memcpy(body, pal, PALETTE_BYTES);
 }
 
+// A name a data file gives stays inside the data tree: not absolute (a '/' or
+// '\' first, or a drive letter), no ".." part climbing out of it.
+static bool inside_data_tree(const char* name) {
+  if (name[0] == '/' || name[0] == '\\' || (name[0] && name[1] == ':')) return false;
+  const char* part = name;
+  for (const char* p = name;; p++) {
+    if (*p == '/' || *p == '\\' || *p == 0) {
+      if (p - part == 2 && part[0] == '.' && part[1] == '.') return false;
+      if (*p == 0) return true;
+      part = p + 1;
+    }
+  }
+}
+
 // The scrambled copy of a plain image, written beside it; failing to write it
-// does not fail the load.
+// does not fail the load. A data file does not choose where the game writes:
+// a name outside the data tree gets no copy.
 static void write_copy(const char* filename, const uint8_t* buf, size_t size) {
+  if (!inside_data_tree(filename)) return;
   char name[TEXTURE_NAME_SIZE];
   if (strlen(filename) + 4 >= sizeof name) return;
   snprintf(name, sizeof name, "%s.zqf", filename);

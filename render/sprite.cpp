@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "data_scan.h"
 #include "pl_files.h"
 #include "render.h"
 
@@ -30,6 +31,15 @@ void freesprite(stype* sp, int32_t number) {
   }
 }
 
+int32_t texture_block_size(int32_t tppage) {
+  static const int32_t bases[] = {TEXBASE_FONT, TEXBASE_SYSTEM, TEXBASE_STAGE, TEXBASE_P1,
+                                  TEXBASE_P2,   TEXBASE_SELECT, TEXTURE_SLOTS};
+  if (tppage < 0 || tppage >= TEXTURE_SLOTS) return 0;
+  for (int32_t next : bases)
+    if (next > tppage) return next - tppage;
+  return 0;
+}
+
 void InitTexture(void) {
   for (int i = 0; i < TEXTURE_SLOTS; i++) pTexture[i] = nullptr;
 }
@@ -51,18 +61,20 @@ bool scale_box(int v, int32_t* out) {
   return true;
 }
 
-bool cells_to_texels(int cell, int extent, int32_t* lo, int32_t* hi) {
-  long long a = (long long)cell * 16, b = ((long long)cell + extent) * 16;
-  if (a < INT32_MIN || a > INT32_MAX || b < INT32_MIN || b > INT32_MAX) return false;
-  *lo = (int32_t)a;
-  *hi = (int32_t)b;
+// Both edges of a piece lie on its sheet, so that no width or height drawn
+// from them can overflow.
+bool cells_to_texels(int32_t cell, int32_t extent, int32_t* lo, int32_t* hi) {
+  const int64_t end = (int64_t)cell + extent;
+  if (cell < 0 || cell > SHEET_CELLS || end < 0 || end > SHEET_CELLS) return false;
+  *lo = cell * CELL_TEXELS;
+  *hi = (int32_t)end * CELL_TEXELS;
   return true;
 }
 
-bool fill_piece(sbody* pc, const int* v, int n, int32_t tppage) {
+bool fill_piece(sbody* pc, const int32_t* v, int n, int32_t tppage) {
   memset(pc, 0, sizeof *pc);
-  long long slot = (long long)tppage + v[2];
-  if (v[2] < 0 || v[2] > INT16_MAX || slot >= TEXTURE_SLOTS) return false;
+  const int32_t slot = tppage + v[2];
+  if (v[2] < 0 || v[2] >= texture_block_size(tppage)) return false;
   pc->ofs_x = v[0];
   pc->ofs_y = v[1];
   pc->tex_no = (int16_t)v[2];
@@ -90,7 +102,8 @@ int32_t read_set(pl_lines* lines, stype* ss, int32_t number, pl_texture** ff, in
     if (strcmp(line, "#SPRITEALLEND") == 0) return 0;
 
     char w1[WORD_MAX] = "", w2[WORD_MAX] = "";
-    if (sscanf(line, "%99s %99s", w1, w2) == 2 && strcmp(w1, "#PALETTE") == 0) {
+    void* pal_out[2] = {w1, w2};
+    if (scan_line(line, "ss", pal_out) == 2 && strcmp(w1, "#PALETTE") == 0) {
       // A palette shorter than its 772 bytes counts as missing.
       FILE* fp = pl_fopen(w2, "rb");
       if (fp) {
@@ -115,13 +128,15 @@ int32_t read_set(pl_lines* lines, stype* ss, int32_t number, pl_texture** ff, in
         }
         char word[WORD_MAX] = "", file[WORD_MAX] = "";
         int t = 0, unused1 = 0, unused2 = 0;
-        int n = sscanf(line, "%99s %99s %d %d %d", word, file, &t, &unused1, &unused2);
+        void* out[5] = {word, file, &t, &unused1, &unused2};
+        int n = scan_line(line, "ssddd", out);
+        if (n == SCAN_BAD_NUMBER) return -1;
         if (n < 3) {
           if (strcmp(word, "#LOAD") == 0 || strcmp(word, "#EXLOAD") == 0) return -1;
           break;
         }
-        long long slot = (long long)tppage + t;
-        if (t < 0 || slot < 0 || slot >= TEXTURE_SLOTS) return -1;
+        if (t < 0 || t >= texture_block_size(tppage)) return -1;
+        const int32_t slot = tppage + t;
         int32_t mode = LOADMODE_SCRAMBLED;
         if (strcmp(word, "#EXLOAD") == 0) mode = LOADMODE_EXPORT;
         if (strcmp(word, "#PURELOAD") == 0) mode = LOADMODE_PLAIN;
@@ -136,8 +151,9 @@ int32_t read_set(pl_lines* lines, stype* ss, int32_t number, pl_texture** ff, in
 
       case ST_SPRITES: {
         char word[WORD_MAX] = "";
-        int s = 0, n = 0;
-        if (sscanf(line, "%99s %d %d", word, &s, &n) != 3 || strcmp(word, "#SPRITE") != 0) {
+        int32_t s = 0, n = 0;
+        void* out[3] = {word, &s, &n};
+        if (scan_line(line, "sdd", out) != 3 || strcmp(word, "#SPRITE") != 0) {
           return -1;
         }
         if (s < 0 || s >= number || n < 0 || n > MAX_PIECES) return -1;
@@ -154,10 +170,10 @@ int32_t read_set(pl_lines* lines, stype* ss, int32_t number, pl_texture** ff, in
       }
 
       case ST_PIECES: {
-        int v[19];
-        int n = sscanf(line, "%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d",
-                       &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9],
-                       &v[10], &v[11], &v[12], &v[13], &v[14], &v[15], &v[16], &v[17], &v[18]);
+        int32_t v[19];
+        void* out[19];
+        for (int i = 0; i < 19; i++) out[i] = &v[i];
+        int n = scan_line(line, "ddddddddddddddddddd", out);
         if (n != 15 && n != 19) return -1;
         if (!fill_piece(&cur->body[cur->count], v, n, tppage)) return -1;
         cur->count++;  // counts only pieces really filled
@@ -173,7 +189,7 @@ int32_t read_set(pl_lines* lines, stype* ss, int32_t number, pl_texture** ff, in
 
 int32_t loadspritesrc(const char* fname, stype* ss, int32_t number, pl_texture** ff,
                       int32_t tppage) {
-  if (!fname || !ss || !ff || number < 0) return -1;
+  if (!fname || !ss || !ff || number < 0 || texture_block_size(tppage) == 0) return -1;
   pl_lines lines;
   if (!pl_lines_open(&lines, fname)) return -1;
   int32_t r = read_set(&lines, ss, number, ff, tppage);

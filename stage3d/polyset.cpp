@@ -1,9 +1,11 @@
 // Polygon sets: the templates a stage file defines, the placed sets that make
 // the drawn stage, the tunnel's sets, and the stage file loader.
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "data_scan.h"
 #include "pl_files.h"
 #include "render.h"
 #include "stage3d.h"
@@ -76,9 +78,12 @@ static int realloc_cells(_POLYSETTYPE* s, int32_t n) {
 // The colour word is read like "%i" (decimal, 0x hex, leading-zero octal) and
 // its low 32 bits are the ARGB value.
 static int parse_colour(const char* tok, uint32_t* out) {
+  // Written as a signed or an unsigned 32-bit word; anything wider is no colour.
   char* end = NULL;
-  unsigned long long v = strtoull(tok, &end, 0);
-  if (end == tok || *end != '\0') return 0;
+  errno = 0;
+  long long v = strtoll(tok, &end, 0);
+  if (end == tok || *end != '\0' || errno == ERANGE) return 0;
+  if (v < INT32_MIN || v > (long long)UINT32_MAX) return 0;
   *out = (uint32_t)v;
   return 1;
 }
@@ -104,7 +109,9 @@ typedef struct polyload {
 static int texture_line(polyload* L, const char* line) {
   char word[100] = "", file[100] = "";
   int32_t texno = 0, unused1 = 0, unused2 = 0;
-  int n = sscanf(line, "%99s %99s %d %d %d", word, file, &texno, &unused1, &unused2);
+  void* out[5] = {word, file, &texno, &unused1, &unused2};
+  int n = scan_line(line, "ssddd", out);
+  if (n == SCAN_BAD_NUMBER) return 0;
   if (n < 3) {
     if (strcmp(word, "#LOAD") == 0 || strcmp(word, "#EXLOAD") == 0) return 0;
     return 1;
@@ -112,8 +119,9 @@ static int texture_line(polyload* L, const char* line) {
   int32_t kind = LOADMODE_SCRAMBLED;
   if (strcmp(word, "#EXLOAD") == 0) kind = LOADMODE_EXPORT;
   else if (strcmp(word, "#PURELOAD") == 0) kind = LOADMODE_PLAIN;
-  int64_t slot = (int64_t)L->tppage + texno;
-  if (slot < 0 || slot >= TEXTURE_SLOTS) return 0;
+  // A stage loads only into its own block of slots, never over a fighter's.
+  if (texno < 0 || texno >= texture_block_size(L->tppage)) return 0;
+  const int32_t slot = L->tppage + texno;
   if (pTexture[slot] != NULL) {
     pl_tex_release(pTexture[slot]);
     pTexture[slot] = NULL;
@@ -126,7 +134,8 @@ static int object_line(polyload* L, const char* line, const char* word) {
   L->section = SEC_CELLS;
   char w[100];
   int32_t num = 0, count = 0;
-  if (sscanf(line, "%99s %d %d", w, &num, &count) < 3) return 0;
+  void* out[3] = {w, &num, &count};
+  if (scan_line(line, "sdd", out) < 3) return 0;
   if (num < 0 || num >= POLYSET_FILE_MAX) return 0;
   if (count < 1 || count > POLY_CELLS_MAX) return 0;
   _POLYSETTYPE* t = &polyset[num];
@@ -141,9 +150,15 @@ static int cell_line(polyload* L, const char* line) {
   float p[12];
   char colour[100];
   int32_t texno, u, v, w, h;
-  int n = sscanf(line, "%f %f %f %f %f %f %f %f %f %f %f %f %99s %d %d %d %d %d",
-                 &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9],
-                 &p[10], &p[11], colour, &texno, &u, &v, &w, &h);
+  void* out[18];
+  for (int i = 0; i < 12; i++) out[i] = &p[i];
+  out[12] = colour;
+  out[13] = &texno;
+  out[14] = &u;
+  out[15] = &v;
+  out[16] = &w;
+  out[17] = &h;
+  int n = scan_line(line, "ffffffffffff" "s" "ddddd", out);
   if (n != 18) return 0;
   uint32_t col;
   if (!parse_colour(colour, &col)) return 0;
@@ -172,7 +187,8 @@ static int put_line(polyload* L, const char* line) {
   char w[100];
   int32_t num = 0;
   float dx = 0, dy = 0, dz = 0;
-  if (sscanf(line, "%99s %d %f %f %f", w, &num, &dx, &dy, &dz) != 5) return 0;
+  void* out[5] = {w, &num, &dx, &dy, &dz};
+  if (scan_line(line, "sdfff", out) != 5) return 0;
   if (num < 0 || num >= POLYSET_MAX) return 0;
   if (L->put_index >= L->target_count) return 0;
   const _POLYSETTYPE* src = &polyset[num];
@@ -218,7 +234,8 @@ static int handle_line(polyload* L, const char* line) {
   }
   char word[100];
   // A line of blanks holds no word: nothing to do in any section.
-  if (sscanf(line, "%99s", word) != 1) return 1;
+  const char* rest = line;
+  if (!scan_word(&rest, word)) return 1;
   if (strcmp(word, "#PUT") == 0) return put_line(L, line);
   switch (L->section) {
     case SEC_TEXTURE: return texture_line(L, line);

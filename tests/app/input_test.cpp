@@ -97,11 +97,14 @@ class Pads : public Input {
     ReleaseDInput(&DIinput);
     pad = pl_joy_test_attach(2, 8);
     if (pad < 0) GTEST_SKIP() << "no virtual joysticks";
+    // Pad 1 is our virtual pad, whichever pads this machine lists first.
+    pl_joy_test_virtual_only(1);
     ASSERT_TRUE(Initinput(nullptr, hwndApp, &DIinput));
-    ASSERT_EQ(usable_joy_num & 1, 1);
+    ASSERT_EQ(usable_joy_num, 1);
   }
   void TearDown() override {
     ReleaseDInput(&DIinput);
+    pl_joy_test_virtual_only(0);
     pl_joy_test_detach_all();
     p1joybutton = {{0, 1, 2, 3}};
     Input::TearDown();

@@ -305,4 +305,74 @@ TEST_F(Shell, AfterTheShutdownOfAFailedResetNoTickRuns) {
   pl_lock_init(&global_cs);
 }
 
+// The input layer refuses its set-up when a lost device is reset: the program
+// shuts down once, asks to quit with code 1, and from then on no tick, key,
+// chat or IME message reaches the game (F12 would restart the closed music,
+// Tab would send on the closed network, the chat's closing step would reopen
+// the closed IME).
+TEST_F(Shell, AFailedResetShutsDownOnceWithCode1AndNothingRunsAfter) {
+  ASSERT_TRUE(InitDevices());
+  tick_handlers = recording;
+  runmode.mode = RUN_TITLE;
+  runmode.netplay = 1;
+  const int setups = pl_input_test_setup_count();
+  pl_input_test_fail_setups(1);
+  devlostsw = 1;
+  MainWndProc(hwndApp, PL_WM_PAINT, 0, 0);
+  EXPECT_EQ(app_ended, 1);
+  EXPECT_EQ(pl_input_test_setup_count(), setups + 1);
+
+  calls.clear();
+  tick();
+  MainWndProc(hwndApp, PL_WM_KEYDOWN, PL_VK_F12, 0);
+  EXPECT_EQ(global_pause, 0);
+  MainWndProc(hwndApp, PL_WM_KEYDOWN, PL_VK_TAB, 0);
+  EXPECT_EQ(chatsw, 0);
+  chatsw = 2;  // a chat closing when the shutdown came
+  MainWndProc(hwndApp, PL_WM_PAINT, 0, 0);
+  EXPECT_EQ(chatsw, 2);
+  chatsw = 1;
+  MainWndProc(hwndApp, PL_WM_IME_COMPOSITION, 0, 0);
+  MainWndProc(hwndApp, PL_WM_KEYDOWN, PL_VK_RETURN, 0);
+  EXPECT_EQ(chatsw, 1);
+  EXPECT_TRUE(calls.empty());
+  // The device stays lost, but no second reset is tried and no second shutdown runs.
+  EXPECT_EQ(devlostsw, 1);
+  EXPECT_EQ(pl_input_test_setup_count(), setups + 1);
+  EXPECT_EQ(app_message_loop(), 1);
+  EXPECT_TRUE(calls.empty());
+  chatsw = 0;
+  pl_input_test_fail_setups(0);
+  pl_lock_init(&global_cs);
+}
+
+// At start-up a refused input set-up ends the program at once with code 1.
+TEST_F(Shell, ARefusedInputSetUpAtStartUpEndsTheProgram) {
+  ReleaseDInput(&DIinput);
+  pl_window_shutdown();
+  pl_input_test_fail_setups(1);
+  EXPECT_EQ(WinMain(nullptr, nullptr, "", 0), 1);
+  EXPECT_EQ(app_ended, 1);
+  pl_input_test_fail_setups(0);
+  hwndApp = pl_window_create("t", "t", MainWndProc, 640, 480, PL_WINDOW_HEADLESS);
+  pl_lock_init(&global_cs);
+}
+
+// A closing chat line (chat state 2) is closed by the next message that reaches
+// the end of the procedure; the three IME messages return before that step.
+TEST_F(Shell, IMEMessagesReturnBeforeTheChatsClosingStepAPlainMessageRunsIt) {
+  for (uint32_t m : {(uint32_t)PL_WM_IME_STARTCOMPOSITION, (uint32_t)PL_WM_IME_ENDCOMPOSITION,
+                     (uint32_t)PL_WM_IME_NOTIFY}) {
+    SCOPED_TRACE(m);
+    chatsw = 2;
+    EXPECT_EQ(MainWndProc(hwndApp, m, 0, 0), 0);
+    EXPECT_EQ(chatsw, 2);
+  }
+  MainWndProc(hwndApp, PL_WM_PAINT, 0, 0);
+  EXPECT_EQ(chatsw, 0);
+  chatsw = 2;
+  MainWndProc(hwndApp, PL_WM_MOVE, 0, 0);
+  EXPECT_EQ(chatsw, 0);
+}
+
 }  // namespace

@@ -288,6 +288,10 @@ std::vector<ParseCase> parse_cases() {
   cut.resize(cut.size() - 4);  // the end-of-track event is lost
   Bytes long_len = smf(0, 96, {track({{0, msg({0x90, 60, 100})}})});
   long_len[21] = 0x7F;  // a track length past the file end
+  Bytes missing_track = smf(0, 96, {track({{0, msg({0x90, 60, 100})}})});
+  missing_track[11] = 2;  // the header promises a second track
+  Bytes unknown_chunk = smf(0, 96, {Bytes("XTRA\0\0\0\2ab", 10), track({{96, msg({0x80, 60, 0})}})});
+  unknown_chunk[11] = 1;  // only track chunks count as tracks
   return {
       {"one beat", smf(0, 96, {track({{0, msg({0x90, 60, 100})}, {96, msg({0x80, 60, 0})}})}), true, 2, 500000},
       {"running status", smf(0, 96, {track({{0, msg({0x90, 60, 100})}, {48, msg({62, 100})}, {48, msg({60, 0})}})}), true, 3, 500000},
@@ -296,13 +300,17 @@ std::vector<ParseCase> parse_cases() {
       {"end of track sets the length", smf(0, 96, {track({{0, msg({0xC0, 5})}, {384, msg({0xFF, 0x2F, 0})}}, false)}), true, 1, 2000000},
       {"sysex and text metas", smf(0, 96, {track({{0, msg({0xF0, 5, 0x7E, 0x7F, 9, 1, 0xF7})}, {0, msg({0xFF, 1, 2, 'h', 'i'})}, {96, msg({0xD0, 40})}})}), true, 2, 500000},
       {"SMPTE division", smf(0, 0xE728, {track({{0, msg({0x90, 60, 100})}, {1000, msg({0x80, 60, 0})}})}), true, 2, 1000000},
-      {"no tracks", smf(0, 96, {}), true, 0, 0},
-      {"unknown chunk skipped", smf(0, 96, {Bytes("XTRA\0\0\0\2ab", 10), track({{96, msg({0x80, 60, 0})}})}), true, 1, 500000},
+      // Nothing to play, or tracks promised and missing: a damaged file, not a silent tune.
+      {"no tracks", smf(0, 96, {}), false, 0, 0},
+      {"a promised track missing", missing_track, false, 0, 0},
+      {"only a tempo and the track end", smf(0, 96, {track({{0, tempo_quarter}, {96, msg({0xFF, 0x2F, 0})}}, false)}), false, 0, 0},
+      {"two tracks, one with notes", smf(1, 96, {track({{0, tempo_quarter}}), track({{0, msg({0x90, 60, 100})}})}), true, 1, 0},
+      {"unknown chunk skipped", unknown_chunk, true, 1, 500000},
       {"cut track keeps its events", cut, true, 2, 500000},
       {"track length past the file end", long_len, true, 1, 0},
-      {"data byte without status", smf(0, 96, {track({{0, msg({60, 100})}})}), true, 0, 0},
-      {"five-byte delta", smf(0, 96, {Bytes("MTrk\0\0\0\6\x81\x81\x81\x81\x81\x00", 14)}), true, 0, 0},
-      {"meta length past the track", smf(0, 96, {Bytes("MTrk\0\0\0\5\x00\xff\x01\x7f\x41", 13)}), true, 0, 0},
+      {"data byte without status", smf(0, 96, {track({{0, msg({60, 100})}})}), false, 0, 0},
+      {"five-byte delta", smf(0, 96, {Bytes("MTrk\0\0\0\6\x81\x81\x81\x81\x81\x00", 14)}), false, 0, 0},
+      {"meta length past the track", smf(0, 96, {Bytes("MTrk\0\0\0\5\x00\xff\x01\x7f\x41", 13)}), false, 0, 0},
       {"not MIDI", Bytes("RIFF\0\0\0\0RMIDdata"), false, 0, 0},
       {"short header", Bytes("MThd\0\0\0\4\0\0\0\1", 12), false, 0, 0},
       {"division 0", smf(0, 0, {}), false, 0, 0},
@@ -315,7 +323,11 @@ TEST(AudioMidiParse, EventsAndTiming) {
   for (const ParseCase& c : parse_cases()) {
     SCOPED_TRACE(c.name);
     pl_midi_song* s = pl_midi_parse(c.file.data(), c.file.size());
-    ASSERT_EQ(s != nullptr, c.parses);
+    EXPECT_EQ(s != nullptr, c.parses);
+    if (s && !c.parses) {
+      pl_midi_song_free(s);
+      continue;
+    }
     if (!s) continue;
     EXPECT_EQ(pl_midi_song_events(s), c.events);
     EXPECT_EQ(pl_midi_song_length_us(s), c.length_us);

@@ -54,7 +54,10 @@ const ListCase kLists[] = {
     {"VOICEOFF with a trailing blank", "#VOICEDEF\n#VOICEOFF \n", 40, {}, {}},
     {"CRLF reads as LF", "#VOICEDEF\r\n#VOICEOFF\r\n2 a.wav\r\n#VOICEON\r\n3 a.wav\r\n#VOICEALLEND\r\n", 0, {2, 3}, {2}},
     {"end keyword without line end", "#VOICEDEF\n0 a.wav\n#VOICEALLEND", 0, {0}, {}},
-    {"numbers outside the table", "#VOICEDEF\n48 a.wav\n-1 a.wav\n99999999999999999999 a.wav\n4 a.wav\n#VOICEALLEND\n", 0, {4}, {}},
+    {"numbers outside the table", "#VOICEDEF\n48 a.wav\n-1 a.wav\n4 a.wav\n#VOICEALLEND\n", 0, {4}, {}},
+    // A number beyond an int is a bad number, not a voice that wraps to 10.
+    {"number beyond an int", "#VOICEDEF\n4 a.wav\n4294967306 a.wav\n5 a.wav\n#VOICEALLEND\n", 40, {4}, {}},
+    {"number far beyond an int", "#VOICEDEF\n99999999999999999999 a.wav\n#VOICEALLEND\n", 40, {}, {}},
     {"last entry", "#VOICEDEF\n47 a.wav\n#VOICEALLEND\n", 0, {47}, {}},
     {"text after the name ignored", "#VOICEDEF\n10 a.wav hit sound\n11\ta.wav\n#VOICEALLEND\n", 0, {10, 11}, {}},
     {"missing WAV is no error", "#VOICEDEF\n1 nothere.wav\n2 a.wav\n#VOICEALLEND\n", 0, {2}, {}},

@@ -65,8 +65,16 @@ TEST_F(PathFile, ScriptLineFillsTheEvenRecordAndItsOddTwin) {
       {"path_no", e.path_no, o.path_no, 5, 5},
       {"apath_no", e.apath_no, o.apath_no, 6, 6},
       {"victim_pose", e.victim_pose, o.victim_pose, 7, 7},
+      {"victim_dx", e.victim_dx, o.victim_dx, 8, 8},
+      {"victim_dy", e.victim_dy, o.victim_dy, 9, 9},
       {"overlay_sprite", e.overlay_sprite, o.overlay_sprite, 10, 10},
+      {"spawn_durability", e.spawn_durability, o.spawn_durability, 11, 11},
+      {"spawn_dx", e.spawn_dx, o.spawn_dx, 12, 12},
+      {"spawn_dy", e.spawn_dy, o.spawn_dy, 13, 13},
       {"spawn_no", e.spawn_no, o.spawn_no, 14, 14},
+      {"reserved1", e.reserved1, o.reserved1, 15, 15},
+      {"reserved2", e.reserved2, o.reserved2, 16, 16},
+      {"reserved3", e.reserved3, o.reserved3, 17, 17},
       {"reserved4", e.reserved4, o.reserved4, 18, 18},
       {"status", e.status, o.status, 0xC, 0xC},
       {"next_script", e.next_script, o.next_script, 19, 19},
@@ -78,6 +86,46 @@ TEST_F(PathFile, ScriptLineFillsTheEvenRecordAndItsOddTwin) {
     EXPECT_EQ(r.want_even, r.even) << r.name;
     EXPECT_EQ(r.want_odd, r.odd) << r.name;
   }
+}
+
+// Every column stored doubled (hit_wait, hitstop and the four jumps) takes the
+// largest value whose double and twin fit an int, and refuses one more.
+TEST_F(PathFile, EveryDoubledColumnIsCheckedAtItsLimit) {
+  struct { const char* name; int column; int32_t _SCRIPT::*field; int twin; } cols[] = {
+      {"hit_wait", 4, &_SCRIPT::hit_wait, -1}, {"hitstop", 6, &_SCRIPT::hitstop, 0},
+      {"next", 9, &_SCRIPT::next, 1},          {"hit_next", 10, &_SCRIPT::hit_next, 1},
+      {"loop_next", 11, &_SCRIPT::loop_next, 1}, {"land_next", 12, &_SCRIPT::land_next, 1},
+  };
+  auto line_with = [](int column, const std::string& v) {
+    std::string cells[31] = {"0", "0", "0", "0", "NP", "0", "0", "0", "0", "0", "0", "0", "-1",
+                             "-1", "-1", "0", "0", "0", "0", "0", "0", "-1", "0", "0", "0", "0",
+                             "ST", "0", "0", "0", "-1"};
+    cells[column - 1] = v;
+    std::string s;
+    for (const std::string& c : cells) s += c + " ";
+    return s + "\n";
+  };
+  for (const auto& c : cols) {
+    for (int32_t v : {1073741823, -1073741823, 1073741824, -1073741824}) {
+      clear();
+      const bool fits = v != 1073741824 && v != -1073741824;
+      // hit_wait's twin is 2v - 1: at -1073741823 that is the lowest int but one.
+      const int r = load(script(8, 1, line_with(c.column, std::to_string(v))) + "#ALLPATHEND\n");
+      EXPECT_EQ(fits ? 0 : -1, r) << c.name << " " << v;
+      if (!fits || !p1script[8]) continue;
+      EXPECT_EQ(2 * v, p1script[8][0].*c.field) << c.name;
+      EXPECT_EQ(2 * v + c.twin, p1script[8][1].*c.field) << c.name;
+    }
+  }
+}
+
+// A path section of several lines: each rewrites the same path, the last stands.
+TEST_F(PathFile, SeveralLinesInAPathSectionLeaveTheLast) {
+  ASSERT_EQ(0, load("#PATH 2\n1 14 -28\n0 7 7\n1 0 14\n#PATHEND\n#ALLPATHEND\n"));
+  EXPECT_EQ(1, p1path[2].keep_vx);
+  EXPECT_EQ(0.0f, p1path[2].vx);
+  EXPECT_EQ(15.0f, p1path[2].vy);  // 14 * 1.5 / 1.4
+  EXPECT_EQ(0.0f, p1path[3].vy);   // the next entry untouched
 }
 
 TEST_F(PathFile, SpeedsAreMultipliedThenDividedInSinglePrecision) {
@@ -183,6 +231,45 @@ TEST_F(PathFile, NumbersAndCountsFromTheFileAreChecked) {
   EXPECT_EQ(2, vsc_script_frames[255]);
   _SCRIPT* mine[255] = {};
   EXPECT_EQ(-1, loadpath_mem("#ALLPATHEND\n", 12, p1path, p1apath, mine, nullptr));
+}
+
+// A short file may not ask for gigabytes: all scripts of one file share one
+// budget of lines, all stepped paths one budget of steps.
+TEST_F(PathFile, OneFileAsksForABoundedTotalOfLinesAndSteps) {
+  struct { const char* name; int32_t each, sections; bool ok; } scripts[] = {
+      {"the whole budget in one script", PATH_FILE_LINES_MAX, 1, true},
+      {"the whole budget in four scripts", PATH_FILE_LINES_MAX / 4, 4, true},
+      {"one line past it over four scripts", PATH_FILE_LINES_MAX / 4 + 1, 4, false},
+      {"the biggest script in every entry", SCRIPT_LINES_MAX, 255, false},
+  };
+  for (const auto& c : scripts) {
+    clear();
+    std::string text;
+    for (int n = 0; n < c.sections; n++) text += script(n, c.each, "");
+    text += "#ALLPATHEND\n";
+    EXPECT_EQ(c.ok ? 0 : -1, load(text)) << c.name;
+    int64_t records = 0;
+    for (int n = 0; n < SCRIPT_TABLE_SIZE; n++) records += p1script_frames[n];
+    EXPECT_LE(records, 2 * (int64_t)PATH_FILE_LINES_MAX) << c.name;
+    // What came before the section that went past stays.
+    if (!c.ok) EXPECT_EQ(2 * c.each, p1script_frames[0]) << c.name;
+  }
+  struct { const char* name; int32_t each, sections; bool ok; } apaths[] = {
+      {"the whole budget in two paths", PATH_FILE_STEPS_MAX / 2, 2, true},
+      {"one step past it", PATH_FILE_STEPS_MAX / 2 + 1, 2, false},
+      {"the biggest path in every entry", APATH_STEPS_MAX, 255, false},
+  };
+  for (const auto& c : apaths) {
+    clear();
+    std::string text;
+    for (int n = 0; n < c.sections; n++)
+      text += "#APATH " + std::to_string(n) + "\n" + std::to_string(c.each) + " 0\n#APATHEND\n";
+    text += "#ALLPATHEND\n";
+    EXPECT_EQ(c.ok ? 0 : -1, load(text)) << c.name;
+    int64_t steps = 0;
+    for (int n = 0; n < SCRIPT_TABLE_SIZE; n++) steps += p1apath[n].steps ? p1apath[n].count : 0;
+    EXPECT_LE(steps, (int64_t)PATH_FILE_STEPS_MAX) << c.name;
+  }
 }
 
 TEST_F(PathFile, CrlfReadsAsLf) {

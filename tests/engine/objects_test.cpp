@@ -162,4 +162,30 @@ TEST_F(Objects, FrameInForceOnlyInsideItsBlock) {
   EXPECT_EQ(nullptr, o.script);
 }
 
+// The frame's sprite and spawn are checked where every reader finds the frame:
+// sprite 0..511 (0..255 for a scene actor), spawn -1 (none) or 0..254.
+TEST_F(Objects, FrameInForceRefusesASpriteOrSpawnOutsideItsTable) {
+  struct { const char* name; int32_t sprite, spawn; bool fighter_ok, actor_ok; } cases[] = {
+      {"first sprite, no spawn", 0, -1, true, true},
+      {"last scene sprite", 255, 0, true, true},
+      {"first sprite past the scene's table", 256, 254, true, false},
+      {"last sprite", 511, -1, true, false},
+      {"sprite past the table", 512, -1, false, false},
+      {"negative sprite", -1, -1, false, false},
+      {"spawn past the table", 0, 255, false, false},
+      {"spawn below none", 0, -2, false, false},
+      {"spawn far below", 0, INT32_MIN, false, false},
+  };
+  for (const auto& c : cases) {
+    make_script(p1script, 2, {{.sprite = c.sprite, .spawn_no = c.spawn}});
+    make_script(vsc_script, 2, {{.sprite = c.sprite, .spawn_no = c.spawn}});
+    _OBJECT f = fighter(2);
+    _OBJECT a;
+    initobject(&a, vsc_script, 0, 0, 1);
+    obj_setscript(&a, vsc_script, 2);
+    EXPECT_EQ(c.fighter_ok, frame_in_force(&f) != nullptr) << c.name;
+    EXPECT_EQ(c.actor_ok, frame_in_force(&a) != nullptr) << c.name;
+  }
+}
+
 }  // namespace

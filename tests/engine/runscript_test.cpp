@@ -119,6 +119,46 @@ TEST_F(Runscript, LandingKeepsOrStopsTheSpeedAndStepsThePath) {
   }
 }
 
+// The landing belongs to the frame the index moved to: its land_next is taken,
+// and the SI and GD bits carried over are its own, not the object's old ones.
+TEST_F(Runscript, LandingReadsTheFrameMovedTo) {
+  struct { const char* name; uint32_t old_status, moved_status, want; } cases[] = {
+      {"guard bit of the frame moved to kept", STATUS_SI, STATUS_GD | STATUS_JP, STATUS_ST | STATUS_GD},
+      {"crouch bit of the frame moved to kept", STATUS_GD, STATUS_SI, STATUS_ST | STATUS_SI},
+      {"old bits alone are not", STATUS_SI | STATUS_GD, STATUS_JP, STATUS_ST},
+  };
+  for (const auto& c : cases) {
+    reset();
+    make_script(p1script, 0, {{.sprite = 1, .next = 1, .land_next = 0},
+                              {.sprite = 2, .land_next = 1, .status = c.moved_status},
+                              {.sprite = 3, .status = STATUS_ST, .attack = ATTACK_SI}});
+    _OBJECT o = fighter(0);
+    o.status = (int32_t)c.old_status;
+    tick(&o);
+    EXPECT_EQ(4, o.frame) << c.name;  // 0 + next 2 + land_next 2 of the frame moved to
+    EXPECT_EQ((int32_t)c.want, o.status) << c.name;
+    EXPECT_EQ((int32_t)ATTACK_SI, o.attack) << c.name;
+    EXPECT_EQ(1, o.sprite) << c.name;  // the frame that ran
+  }
+}
+
+// Whether an object leaving the view is freed depends on the attack word of
+// the frame it moved to, not on the frame that ran.
+TEST_F(Runscript, RemovalFromViewReadsTheAttackOfTheFrameMovedTo) {
+  struct { const char* name; uint32_t ran, moved_to; int32_t owner_after; } cases[] = {
+      {"starts attacking: freed", ATTACK_NP, ATTACK_ST, OWNER_FREE},
+      {"stops attacking: kept", ATTACK_ST, ATTACK_NP, OWNER_SIDE1},
+  };
+  for (const auto& c : cases) {
+    reset();
+    make_script(tobiscript, 0, {{.next = 1, .attack = c.ran}, {.attack = c.moved_to}});
+    create_obj(0, tobiobject, tobiscript[0], 160 + 700, 300, TOBIOBJECT_SLOTS, OWNER_SIDE1,
+               1.0f, 1, 1);
+    tick_pool(&tobiobject[0]);
+    EXPECT_EQ(c.owner_after, tobiobject[0].owner) << c.name;
+  }
+}
+
 TEST_F(Runscript, ScriptSwitchKeepsGuardBitsAndDoesNotMove) {
   p1path[1] = {1, 4.0f, -6.0f};
   make_script(p1script, 0, {{.sprite = 3, .damage = 9, .loop_count = 4, .path_no = 1,
@@ -170,6 +210,56 @@ TEST_F(Runscript, EndFrameFreesAPoolSlotAndHoldsAFighter) {
     EXPECT_EQ(2, f.frame);
     EXPECT_EQ(6, f.sprite);
     EXPECT_EQ(x, f.xpos);
+  }
+}
+
+// The end step does not depend on what else the frame names: an ending
+// effect whose sprite or spawn is out of range still frees its slot.
+TEST_F(Runscript, EndFrameEndsWhateverItsSpriteOrSpawn) {
+  struct { int32_t sprite, spawn; } cases[] = {{512, -1}, {-1, -1}, {4, 255}, {4, -2}};
+  for (const auto& c : cases) {
+    reset();
+    make_script(tobiscript, 2, {{.sprite = 1, .next = 1}, {.sprite = 4, .status = STATUS_ED}});
+    create_obj(2, tobiobject, tobiscript[2], 300, 300, TOBIOBJECT_SLOTS, OWNER_SIDE1, 1.0f, 1, 1);
+    tick_pool(&tobiobject[0]);
+    ASSERT_EQ(OWNER_SIDE1, tobiobject[0].owner);
+    tobiscript[2][2].sprite = c.sprite;
+    tobiscript[2][2].spawn_no = c.spawn;
+    EXPECT_EQ(0, tick_pool(&tobiobject[0])) << c.sprite << " " << c.spawn;
+    EXPECT_EQ(OWNER_FREE, tobiobject[0].owner) << c.sprite << " " << c.spawn;
+    EXPECT_EQ(1, tobiobject[0].sprite);  // the last sprite that could be shown
+  }
+}
+
+// A projectile whose data leads outside a table is freed at once; held, it
+// would go on attacking until the round ends. A fighter holds instead (see
+// DataLeadingOutsideATableHoldsTheObject).
+TEST_F(Runscript, PoolObjectWithBadDataIsFreed) {
+  struct Case {
+    const char* name;
+    void (*spoil)(_SCRIPT* f0, _OBJECT* o);
+  };
+  const Case cases[] = {
+      {"next past the block", [](_SCRIPT* f, _OBJECT*) { f->next = 4; }},
+      {"switch to an unloaded script", [](_SCRIPT* f, _OBJECT*) { f->status = STATUS_CS; f->next_script = 7; }},
+      {"path past the table", [](_SCRIPT* f, _OBJECT*) { f->path_no = 255; }},
+      {"unloaded stepped path", [](_SCRIPT* f, _OBJECT*) { f->apath_no = 9; }},
+      {"sprite past the table", [](_SCRIPT* f, _OBJECT*) { f->sprite = 512; }},
+      {"spawn below none", [](_SCRIPT* f, _OBJECT*) { f->spawn_no = -2; }},
+      {"frame index past the block", [](_SCRIPT*, _OBJECT* o) { o->frame = 4; }},
+  };
+  for (const Case& c : cases) {
+    reset();
+    tobipath[0] = {1, 2.0f, -1.0f};
+    make_script(tobiscript, 0, {{.sprite = 1, .damage = 5, .next = 1, .path_no = 0, .attack = ATTACK_ST},
+                                {.sprite = 2, .attack = ATTACK_ST}});
+    create_obj(0, tobiobject, tobiscript[0], 300, 300, TOBIOBJECT_SLOTS, OWNER_SIDE2, 1.0f, 1, 1);
+    _OBJECT* o = &tobiobject[0];
+    c.spoil(&tobiscript[0][0], o);
+    const int32_t x = o->xpos;
+    EXPECT_EQ(0, tick_pool(o)) << c.name;
+    EXPECT_EQ(OWNER_FREE, o->owner) << c.name;
+    EXPECT_EQ(x, o->xpos) << c.name;
   }
 }
 
@@ -226,8 +316,8 @@ TEST_F(Runscript, RunawaySpeedsAndCountersStayInRange) {
   _OBJECT o = fighter(0);
   o.timer_a = INT32_MIN;
   tick(&o);
-  EXPECT_EQ(16777216, o.xpos);
-  EXPECT_EQ(-16777216, o.ypos);
+  EXPECT_EQ(STAGE_POS_LIMIT, o.xpos);
+  EXPECT_EQ(-STAGE_POS_LIMIT, o.ypos);
   EXPECT_EQ(INT32_MAX, o.timer_a);
   o = fighter(1, 123, 321);
   tick(&o);

@@ -96,6 +96,21 @@ TEST_F(Clash, StrongShotAgainstTwoWeakOnesInEitherOrder) {
   EXPECT_EQ(s2->durability, 4);
 }
 
+// The first shot's box is taken once for its pass: after its first contact it
+// stands on a frame whose sprite has no box at all, and still meets the second.
+TEST_F(Clash, TheFirstShotsBoxIsTakenOnceForItsPass) {
+  tobiscript[2][2].sprite = 3;  // no pieces: no attack box from here on
+  tobiscript[2][3].sprite = 3;
+  _OBJECT* weak = shot(0, 1, 1);
+  _OBJECT* s1 = shot(1, 2, 5);
+  _OBJECT* s2 = shot(2, 2, 5);
+  clash();
+  EXPECT_EQ(weak->durability, -1);
+  EXPECT_EQ(weak->frame, 6);
+  EXPECT_EQ(s1->durability, 4);
+  EXPECT_EQ(s2->durability, 4);
+}
+
 TEST_F(Clash, WhatNeverClashes) {
   struct row {
     const char* name;
@@ -297,6 +312,24 @@ TEST_F(Push, BoxesAtTheEndsOfTheIntRange) {
       EXPECT_EQ(p2object.xpos, 310);
     }
   }
+}
+
+// A body box half as wide as an int: the push-apart would throw the fighters
+// to the ends of the int range, where every later distance overflows. They
+// stop at the edges of the stage range, and the matcher still measures them.
+TEST_F(Push, HugeBoxesPushNoFurtherThanTheStageRange) {
+  _SCRIPT* s1 = fx_script(p1script, 0, 1);
+  _SCRIPT* s2 = fx_script(p2script, 0, 1);
+  s1[0].sprite = 3;
+  s2[0].sprite = 4;
+  const fx_box b = {0, -50, 894784800, 50};
+  fx_sprite(p1sprite, 3, &b, &b, 1);
+  fx_sprite(p2sprite, 4, &b, &b, 1);
+  fx_place(&p1object, p1script, 0, 300, 440, 1);
+  fx_place(&p2object, p2script, 0, 310, 440, -1);
+  osiai(&p1object, p1sprite, &p2object, p2sprite);
+  EXPECT_EQ(p1object.xpos, -STAGE_POS_LIMIT);
+  EXPECT_EQ(p2object.xpos, STAGE_POS_LIMIT);
 }
 
 TEST_F(Push, NoPushWithoutAPushBox) {

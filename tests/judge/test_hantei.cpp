@@ -117,6 +117,9 @@ TEST_F(Hit, OutcomeTable) {
       {"failed guard, AJ", SI | AJ, sST | GD, 50, 5, 16, 16, 16, 0, 2},
       {"failed guard keeps NJ", SI | NJ, sST | GD, 50, 5, 16, 16, 16, 0, 4},
       {"failed guard keeps Aj", SI | Aj, sST | GD, 50, 5, 16, 16, 16, 0, 3},
+      // a failed guard takes no empty-gauge rule: the gauge stays below 0
+      {"low through a guard, gauge below 0", SI, sST | GD, -3, 5, 16, 16, 16, 0, 0},
+      {"overhead breaks a crouch, gauge below 0", JP, sSI | GD, -3, 4, 16, 16, 0, 0, 0},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.name);
@@ -139,10 +142,89 @@ TEST_F(Hit, OutcomeTable) {
     EXPECT_EQ(r.hit_x, 330);
     EXPECT_EQ(r.hit_y, 390);
     EXPECT_EQ(r.pending_damage, 77);  // the caller's to clear
-    // Only a holding guard floors an empty gauge.
-    const bool floored = c.gauge < 0 && (c.status & STATUS_GD);
+    // Only a guard that holds floors an empty gauge: a failed guard (reaction
+    // 4, 5 or 6 through GD) leaves it as it was.
+    const bool holds = (c.status & STATUS_GD) && c.reaction <= 2;
+    const bool floored = c.gauge < 0 && holds;
     EXPECT_EQ(p2object.gauge, floored ? 0.0f : c.gauge);
   }
+}
+
+// The attack word W and the frame's bits F are written together, but each rule
+// reads one of them: rows where they differ show which.
+TEST_F(Hit, RulesReadTheAttackWordOrTheFramesBits) {
+  enum : int32_t {
+    ST = ATTACK_ST, SI = ATTACK_SI, SA = ATTACK_SA, SE = ATTACK_SE, AJ = ATTACK_AJ,
+    Aj = ATTACK_Aj, NJ = ATTACK_NJ, sST = STATUS_ST, GD = STATUS_GD,
+  };
+  struct row {
+    const char* name;
+    int32_t w, f, status;
+    int32_t reaction;
+    float damage, gain, loss;
+    int32_t kind, special;
+  };
+  const row rows[] = {
+      {"hit: SA gain and kind from W", ST | SA, ST, sST, 3, 16, 1, 0, 2, 0},
+      {"hit: SA in F alone gains 2D", ST, ST | SA, sST, 3, 16, 32, 0, 0, 0},
+      {"hit: SE from F", ST, ST | SE, sST, 7, 16, 32, 0, 0, 0},
+      {"hit: SE in W alone", ST | SE, ST, sST, 3, 16, 32, 0, 0, 0},
+      {"hit: AJ of F beats NJ of W", ST | NJ, ST | AJ, sST, 3, 16, 32, 0, 0, 2},
+      {"guard: SA variant from F", ST, ST | SA, sST | GD, 0, 0, 1, 2, 0, 0},
+      {"guard: SA in W alone, kind 2 only", ST | SA, ST, sST | GD, 0, 0, 8, 16, 2, 0},
+      {"guard: trailing Aj from F", ST | NJ, ST | Aj, sST | GD, 0, 0, 8, 16, 0, 3},
+      {"failed guard: no trailing Aj", SI | NJ, SI | Aj, sST | GD, 5, 16, 16, 16, 0, 4},
+      {"failed guard: AJ of F", SI, SI | AJ, sST | GD, 5, 16, 16, 16, 0, 2},
+      {"failed guard: SA variant from F", SI, SI | SA, sST | GD, 5, 16, 1, 16, 0, 0},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.name);
+    atk[0].attack = c.f;
+    p1object.attack = c.w;
+    p1object.hit_wait = 0;
+    p2object.status = c.status;
+    p2object.gauge = 50.0f;
+    r = fx_dirty_result();
+    judge();
+    EXPECT_EQ(r.reaction, c.reaction);
+    EXPECT_EQ(r.damage, c.damage);
+    EXPECT_EQ(r.gauge_gain, c.gain);
+    EXPECT_EQ(r.gauge_loss, c.loss);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.special, c.special);
+  }
+}
+
+// The re-hit delay counts down on every call as attacker, whatever the word.
+TEST_F(Hit, ReHitDelayCountsDownWhateverTheAttackWord) {
+  for (int32_t w : {0, (int32_t)ATTACK_NP, (int32_t)ATTACK_SS, (int32_t)(ATTACK_NS | ATTACK_ST),
+                    (int32_t)ATTACK_ST}) {
+    SCOPED_TRACE(w);
+    attack(w);
+    p1object.hit_wait = 2;
+    p2object.status = STATUS_ST | STATUS_IV;
+    judge();
+    EXPECT_EQ(p1object.hit_wait, 1);
+    EXPECT_EQ(r.damage, -1.0f);
+  }
+}
+
+// HK pulls the defender only on contact.
+TEST_F(Hit, HookPullsOnlyOnContact) {
+  attack(ATTACK_ST | ATTACK_HK);
+  p2object.pull_ticks = 1;
+  p2object.pull_px = 3;
+  p2object.xpos = 500;  // out of reach
+  judge();
+  EXPECT_EQ(r.damage, -1.0f);
+  EXPECT_EQ(p2object.pull_ticks, 1);
+  EXPECT_EQ(p2object.pull_px, 3);
+  p2object.xpos = 360;
+  p1object.hit_wait = 0;
+  judge();
+  EXPECT_EQ(r.damage, 16.0f);
+  EXPECT_EQ(p2object.pull_ticks, 7);
+  EXPECT_EQ(p2object.pull_px, 12);
 }
 
 TEST_F(Hit, PowerScalesInSinglePrecision) {

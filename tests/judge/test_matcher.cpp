@@ -252,6 +252,48 @@ TEST_F(Matcher, MemoryLastsFiveTicksAndIsPerSide) {
   EXPECT_EQ(call(0, s3, 1), -1);
 }
 
+// An exact-level command that cannot pay still runs the reset pass, up to the
+// level fired so far in the call (0 here), compared with each entry's level.
+TEST_F(Matcher, UnpaidExactLevelRuleResetsUpToTheLevelFiredSoFar) {
+  command(&keys[0], 0, -1, 3, 0.0f, {{0, 10, DOWN, 0xFF}, {0, 10, FWD, 0xFF}});
+  command(&keys[1], 10, -1, 4, 0.0f, {{0, 10, DOWN, 0xFF}, {0, 10, FWD, 0xFF}});
+  command(&keys[2], -1, 16, 5, 100.0f, {{0, 10, B1, 0xFF}});
+  keys[1].level_eq = 0;  // the pass compares levels, not exact levels: this 0 does not count
+  for (int i = 0; i < 2; i++) {
+    keys[i].step = 1;
+    keys[i].timer = 3;
+  }
+  side s;
+  s.chlevel = 16;
+  s.gauge = 10.0f;
+  EXPECT_EQ(call(B1, s), -1);
+  EXPECT_EQ(s.gauge, 10.0f);
+  EXPECT_EQ(keys[0].step, 0);  // level 0 <= L = 0: reset
+  EXPECT_EQ(keys[0].timer, 0);
+  EXPECT_EQ(keys[1].step, 1);  // level 10: kept
+  EXPECT_EQ(keys[1].timer, 4);
+  EXPECT_EQ(keys[2].step, 0);  // its own level -1 <= 0: the pass restarts it too
+}
+
+// Side 2 has its own memory: it starts side 2's command and never side 1's.
+TEST_F(Matcher, SideTwoRemembersItsOwnCommand) {
+  command(&keys2[0], 32, -1, 6, 0.0f, {{0, 10, B1, 0xFF}}, 0, 1);
+  side s1, s2;
+  s2.chlevel = 48;
+  EXPECT_EQ(call(0, s1, 1), -1);
+  EXPECT_EQ(call(B1, s2, 2, keys2), -1);
+  EXPECT_EQ(cttype2, 6);
+  EXPECT_EQ(ctlevel2, 32);
+  EXPECT_EQ(cttime1, 0);
+  s1.chlevel = 32;
+  s2.chlevel = 32;
+  for (int32_t tick = 1; tick <= 5; tick++) {
+    EXPECT_EQ(call(0, s1, 1), -1) << "side 1 has no memory, tick " << tick;
+    EXPECT_EQ(call(0, s2, 2, keys2), tick <= 4 ? 6 : -1) << "tick " << tick;
+  }
+  EXPECT_EQ(cttime2, 0);
+}
+
 TEST_F(Matcher, DistanceStatusAndEmptyEntries) {
   // Out of range: held at step 0 with timer 0, whatever the input.
   command(&keys[0], 32, -1, 5, 0.0f, {{0, 10, DOWN, 0xFF}, {0, 10, B1, 0xFF}});
@@ -303,6 +345,27 @@ TEST_F(Matcher, DistanceStatusAndEmptyEntries) {
   command(&keys[255], 50, -1, 6, 0.0f, {{0, 10, B1, 0xFF}});
   EXPECT_EQ(call(B1, u), -1);
   EXPECT_EQ(keys[255].timer, 0);
+}
+
+// Positions at the two ends of the int range are 2^32 - 1 apart, not -1.
+TEST_F(Matcher, DistanceOfFarApartPositionsDoesNotWrap) {
+  command(&keys[0], 32, -1, 5, 0.0f, {{0, 10, B1, 0xFF}});
+  struct row {
+    int32_t x, ex, y, ey;
+  };
+  const row rows[] = {{INT32_MIN, INT32_MAX, 440, 440},
+                      {INT32_MAX, INT32_MIN, 440, 440},
+                      {300, 300, INT32_MIN, INT32_MAX}};
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.x);
+    side s;
+    s.x = c.x;
+    s.ex = c.ex;
+    s.y = c.y;
+    s.ey = c.ey;
+    EXPECT_EQ(call(B1, s), -1);
+    EXPECT_EQ(call(0, s), -1);
+  }
 }
 
 TEST_F(Matcher, NoInputCommandAndSequenceWithoutEndMarker) {

@@ -18,7 +18,7 @@ class Throw : public JudgeWorld {
     fx_place(&p2object, p2script, 1, 250, 440, 1);
     p2object.sprite = 42;
     for (int32_t row = 0; row < 4; row++)
-      for (int32_t col = 0; col < 10; col++) p2config.damage_table[row][col] = 1000 + row * 10 + col;
+      for (int32_t col = 0; col < 10; col++) p2config.damage_table[row][col] = 100 + row * 10 + col;
     stage.throw_state = 1;
     r = fx_dirty_result();
   }
@@ -34,10 +34,10 @@ TEST_F(Throw, VictimPlacementAndPose) {
     int32_t x, y, sprite;
   };
   const row rows[] = {
-      {"facing left, halves truncate", 23, 51, -21, -1, 275, 430, 1023},
-      {"facing right", 23, 51, -21, 1, 325, 430, 1023},
-      {"negative offset truncates toward zero", 0, -51, 21, 1, 275, 450, 1000},
-      {"last pose", 39, 0, 0, 1, 300, 440, 1039},
+      {"facing left, halves truncate", 23, 51, -21, -1, 275, 430, 123},
+      {"facing right", 23, 51, -21, 1, 325, 430, 123},
+      {"negative offset truncates toward zero", 0, -51, 21, 1, 275, 450, 100},
+      {"last pose", 39, 0, 0, 1, 300, 440, 139},
       {"pose past the table: placed, sprite kept", 40, 10, 0, 1, 305, 440, 42},
       {"negative pose: placed, sprite kept", -5, 10, 0, 1, 305, 440, 42},
       {"no pose: not placed", -1, 10, 10, 1, 250, 440, 42},
@@ -80,6 +80,9 @@ TEST_F(Throw, DamageKindAndGain) {
       {"super-art throw", 10, ATTACK_NS | ATTACK_SA, ATTACK_NS | ATTACK_SA, 1.0f, 10, 0.625f, 0,
        1},
       {"spark bits make it ordinary", 10, ATTACK_NS | ATTACK_HC, ATTACK_NS, 1.0f, 10, 20, 0, 0},
+      // the gain reads the thrower's attack word, the kind its frame's bits
+      {"SA in the word alone", 10, ATTACK_NS, ATTACK_NS | ATTACK_SA, 1.0f, 10, 0.625f, 4, 1},
+      {"SA in the frame alone", 10, ATTACK_NS | ATTACK_SA, ATTACK_NS, 1.0f, 10, 20, 0, 0},
       {"no damage: gain untouched", 0, ATTACK_NS | ATTACK_SA, ATTACK_NS | ATTACK_SA, 1.0f, -1, 77,
        0, 0},
   };
@@ -177,6 +180,25 @@ TEST_F(Throw, ThrowerKeptOffTheViewEdges) {
   }
 }
 
+// The thrower is moved off the edge first; the victim is placed from where it
+// then stands.
+TEST_F(Throw, VictimPlacedAfterTheThrowerIsNudged) {
+  struct row {
+    int32_t from, dir, x;  // thrower relative to scrollx; victim x relative to scrollx
+  };
+  const row rows[] = {{30, 1, 38 + 10}, {605, -1, 597 - 10}, {300, 1, 310}};
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.from);
+    p1object.xpos = scrollx + c.from;
+    p1object.dir = c.dir;
+    t[0].victim_pose = 0;
+    t[0].victim_dx = 20;
+    t[0].victim_dy = 0;
+    tick();
+    EXPECT_EQ(p2object.xpos, scrollx + c.x);
+  }
+}
+
 TEST_F(Throw, SpawnedEffectTakesTheOffsetUpward) {
   _SCRIPT* fx = fx_script(tobiscript, 5, 1);
   fx[0].sprite = 7;
@@ -208,17 +230,21 @@ TEST_F(Throw, SpawnedEffectTakesTheOffsetUpward) {
   }
 }
 
-TEST_F(Throw, SpawnOffsetsAtTheEndsOfTheIntRange) {
-  // The offsets come from the file: the effect is placed as far as an int goes.
+TEST_F(Throw, SpawnOffsetsAtTheEndsOfTheIntRangeStopAtTheStageRange) {
+  // The offsets come from the file: the effect is placed at most at the edge
+  // of the stage range, however far an int would go.
   fx_script(tobiscript, 5, 1);
   t[0].spawn_no = 5;
   struct row {
     int32_t dir, dx, dy;
     int32_t x, y;
   };
-  const row rows[] = {{1, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX},
-                      {-1, INT32_MAX, INT32_MAX, 300 - INT32_MAX, 440 - INT32_MAX},
-                      {-1, INT32_MIN, 0, INT32_MAX, 440}};
+  const int32_t L = STAGE_POS_LIMIT;
+  const row rows[] = {{1, INT32_MAX, INT32_MIN, L, L},
+                      {-1, INT32_MAX, INT32_MAX, -L, -L},
+                      {-1, INT32_MIN, 0, L, 440},
+                      {1, L - 300, 440 + L, L, -L},        // exactly at the edges
+                      {1, L - 299, 441 + L, L, -L}};
   for (const row& c : rows) {
     SCOPED_TRACE(c.dx);
     memset(tobiobject, 0, sizeof tobiobject);
@@ -229,6 +255,31 @@ TEST_F(Throw, SpawnOffsetsAtTheEndsOfTheIntRange) {
     EXPECT_EQ(tobiobject[0].owner, (int32_t)OWNER_EFFECT);
     EXPECT_EQ(tobiobject[0].xpos, c.x);
     EXPECT_EQ(tobiobject[0].ypos, c.y);
+  }
+}
+
+// Victim offsets from the file at the ends of the int range place the victim
+// at the edge of the stage range.
+TEST_F(Throw, VictimOffsetsAtTheEndsOfTheIntRangeStopAtTheStageRange) {
+  const int32_t L = STAGE_POS_LIMIT;
+  struct row {
+    int32_t dir, dx, dy, tx;
+    int32_t x, y;
+  };
+  const row rows[] = {{1, INT32_MIN, INT32_MIN, 300, -L, -L},
+                      {-1, INT32_MIN, INT32_MAX, 300, L, L},
+                      {-1, INT32_MIN, 0, L - 100, L, 440},
+                      {1, 2 * (L - 300), 0, 300, L, 440}};
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.dx);
+    p1object.dir = c.dir;
+    p1object.xpos = c.tx;
+    t[0].victim_pose = 0;
+    t[0].victim_dx = c.dx;
+    t[0].victim_dy = c.dy;
+    tick();
+    EXPECT_EQ(p2object.xpos, c.x);
+    EXPECT_EQ(p2object.ypos, c.y);
   }
 }
 

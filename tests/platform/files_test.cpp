@@ -3,10 +3,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pl_codepage.h"
@@ -88,6 +91,73 @@ TEST(Files, BackslashPathsAndTheParentRetry) {
   unlink((root + "/system/x.txt").c_str());
   rmdir((root + "/system").c_str());
   rmdir((root + "/sub").c_str());
+  rmdir(root.c_str());
+}
+
+// A name that points at a device, a FIFO or a folder opens as a missing file,
+// for reading and for writing, without waiting: /dev/zero would read for ever,
+// a FIFO would block the start-up until something wrote to it.
+TEST(Files, OnlyRegularFilesOpen) {
+  char tmpl[] = "/tmp/tv_files_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl;
+  const std::string fifo = root + "/pipe.txt", folder = root + "/folder", plain = root + "/plain.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  FILE* fp = fopen(plain.c_str(), "w");
+  ASSERT_NE(fp, nullptr);
+  fputs("#A\n", fp);
+  fclose(fp);
+
+  // Should an open wait for a writer, this one frees it, so the test fails
+  // instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread unblock([&] {
+    for (int i = 0; i < 100 && !done; i++) usleep(20000);
+    while (!done) {
+      int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+      usleep(20000);
+    }
+  });
+  for (const std::string& name : {std::string("/dev/zero"), fifo, folder}) {
+    SCOPED_TRACE(name);
+    FILE* f = pl_fopen(name.c_str(), "rb");
+    EXPECT_EQ(f, nullptr);
+    if (f) fclose(f);
+    pl_lines l;
+    EXPECT_FALSE(pl_lines_open(&l, name.c_str()));
+    size_t size = 1;
+    unsigned char* whole = pl_read_file(name.c_str(), &size);
+    EXPECT_EQ(whole, nullptr);
+    free(whole);
+    f = pl_fopen(name.c_str(), "wb");
+    EXPECT_EQ(f, nullptr);
+    if (f) fclose(f);
+  }
+  done = true;
+  unblock.join();
+
+  // A regular file still opens both ways, and a new one is made.
+  pl_lines l;
+  char buf[PL_LINE_MAX + 1];
+  ASSERT_TRUE(pl_lines_open(&l, plain.c_str()));
+  ASSERT_TRUE(pl_lines_next(&l, buf));
+  EXPECT_STREQ(buf, "#A");
+  pl_lines_close(&l);
+  fp = pl_fopen(plain.c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  fclose(fp);
+  fp = pl_fopen((root + "/new.bin").c_str(), "wb");
+  ASSERT_NE(fp, nullptr);
+  fclose(fp);
+  struct stat st;
+  EXPECT_EQ(stat((root + "/new.bin").c_str(), &st), 0);
+
+  unlink(fifo.c_str());
+  unlink(plain.c_str());
+  unlink((root + "/new.bin").c_str());
+  rmdir(folder.c_str());
   rmdir(root.c_str());
 }
 

@@ -83,7 +83,9 @@ TEST(Scramble, TagSearchEndsAtOffset199AndAtTheBuffersEnd) {
 TEST(ImageLoad, ScrambledCopyReadsBackToTheSamePixels) {
   ScratchDir dir;
   auto px = make_rgba(32, 8, [](int x, int y) { return 0xFF000000u | (uint32_t)(x * 8) << 16 | (uint32_t)(y * 30); });
-  std::string plain = dir.path("sheet.png");
+  InFolder in(dir.path(""));
+  ASSERT_TRUE(in.ok);
+  std::string plain = "sheet.png";  // the copy is written only inside the data tree
   ASSERT_TRUE(pl_image_write_png_rgba(plain.c_str(), 32, 8, px.data()));
   pl_texture* t = nullptr;
   ASSERT_EQ(loadsprite(plain.c_str(), &t, nullptr, LOADMODE_EXPORT), 1);
@@ -199,6 +201,81 @@ TEST(ImageLoad, JpegDecodesToOpaqueRgba) {
   EXPECT_NEAR(out[1], 0x80, 6);
   EXPECT_NEAR(out[2], 0x40, 6);
   EXPECT_EQ(out[3], 255);
+}
+
+// A texture slot holds at most 2048 texels a side: a larger image is refused
+// whole (an 8192-square one would decode 256 MB), in both formats.
+TEST(ImageLoad, ImagesLargerThanATextureSlotAreRefused) {
+  ScratchDir dir;
+  struct { int w, h, result; } cases[] = {
+      {2048, 1, 1}, {1, 2048, 1}, {2049, 1, 0}, {1, 2049, 0}, {8192, 8, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    auto px = make_rgba(c.w, c.h, [](int, int) { return 0xFF204080u; });
+    for (bool jpeg : {false, true}) {
+      std::string p = dir.path(jpeg ? "big.jpg" : "big.png");
+      if (jpeg)
+        ASSERT_TRUE(pl_image_write_jpeg(p.c_str(), c.w, c.h, px.data(), 90));
+      else
+        ASSERT_TRUE(pl_image_write_png_rgba(p.c_str(), c.w, c.h, px.data()));
+      pl_texture* t = nullptr;
+      EXPECT_EQ(loadsprite(p.c_str(), &t, nullptr, LOADMODE_PLAIN), c.result) << jpeg;
+      EXPECT_EQ(t != nullptr, c.result == 1);
+      if (t) pl_tex_release(t);
+    }
+  }
+}
+
+// A JPEG cut short is a damaged file, as a PNG cut short is; the whole one loads.
+TEST(ImageLoad, JpegCutShortIsRefused) {
+  ScratchDir dir;
+  auto px = make_rgba(64, 64, [](int x, int y) { return 0xFF000000u | (uint32_t)(x * 4) << 8 | (uint32_t)(y * 4); });
+  std::string jpg = dir.path("a.jpg");
+  ASSERT_TRUE(pl_image_write_jpeg(jpg.c_str(), 64, 64, px.data(), 95));
+  const std::string bytes = ScratchDir::read(jpg);
+  for (size_t keep : {bytes.size() * 3 / 4, bytes.size() / 2, bytes.size() - 2}) {
+    SCOPED_TRACE(keep);
+    std::string p = dir.write("cut.jpg", bytes.substr(0, keep));
+    pl_texture* t = nullptr;
+    EXPECT_EQ(loadsprite(p.c_str(), &t, nullptr, LOADMODE_PLAIN), 0);
+    EXPECT_EQ(t, nullptr);
+    int w = -1, h = -1;
+    std::vector<uint8_t> out = decode_file(bytes.substr(0, keep), &w, &h);
+    EXPECT_TRUE(out.empty());
+  }
+  pl_texture* t = nullptr;
+  ASSERT_EQ(loadsprite(jpg.c_str(), &t, nullptr, LOADMODE_PLAIN), 1);
+  pl_tex_release(t);
+}
+
+// A data file does not choose where the game writes: an "#EXLOAD" name that
+// is absolute or climbs out with ".." loads its image but gets no copy.
+TEST(ImageLoad, ScrambledCopyIsWrittenOnlyInsideTheDataTree) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.path("tree").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.path("tree/sub").c_str(), 0755), 0);
+  auto px = make_rgba(8, 8, [](int, int) { return 0xFF102030u; });
+  const std::string img = dir.path("tree/sub/a.png");
+  ASSERT_TRUE(pl_image_write_png_rgba(img.c_str(), 8, 8, px.data()));
+  InFolder in(dir.path("tree"));
+  ASSERT_TRUE(in.ok);
+  struct { std::string name; bool copy; } cases[] = {
+      {"sub\\a.png", true},
+      {"sub/a.png", true},
+      {"./sub/a.png", true},
+      {img, false},
+      {"..\\tree\\sub\\a.png", false},
+      {"sub\\..\\sub\\a.png", false},
+      {"sub/../sub/a.png", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink((img + ".zqf").c_str());
+    pl_texture* t = nullptr;
+    EXPECT_EQ(loadsprite(c.name.c_str(), &t, nullptr, LOADMODE_EXPORT), 1);
+    pl_tex_release(t);
+    EXPECT_EQ(access((img + ".zqf").c_str(), F_OK) == 0, c.copy);
+  }
 }
 
 }  // namespace

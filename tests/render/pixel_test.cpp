@@ -103,7 +103,9 @@ TEST_F(Pixels, ScrambledCopyLooksLikeThePlainImage) {
     return 0xFF000000u | (uint32_t)(x * 4 % 256) << 16 | (uint32_t)(y * 4 % 256) << 8 |
            (uint32_t)((x ^ y) * 4 % 256);
   });
-  std::string plain = dir.path("s.png");
+  InFolder in(dir.path(""));
+  ASSERT_TRUE(in.ok);
+  std::string plain = "s.png";  // the copy is written only inside the data tree
   ASSERT_TRUE(pl_image_write_png_rgba(plain.c_str(), 512, 512, px.data()));
   ASSERT_EQ(loadsprite(plain.c_str(), &pTexture[2], nullptr, LOADMODE_EXPORT), 1);
   ASSERT_EQ(loadsprite((plain + ".zqf").c_str(), &pTexture[3], nullptr, LOADMODE_SCRAMBLED), 1);
@@ -159,6 +161,82 @@ TEST_F(Pixels, FreeTextWrapsInsideItsRectangle) {
     EXPECT_EQ(at_grid((float)x, 350), 0u) << x;
   }
   ReleaseFont();
+}
+
+// A device reset keeps the textures: a sprite and the free text drawn after
+// it read the same texels as before (the font goes and comes back as the reset
+// of the shell does it).
+TEST_F(Pixels, TexturesAndTheFontSurviveADeviceReset) {
+  sheet([](int x, int) { return x < 32 ? 0xFFC89664u : 0xFF3264C8u; });
+  ASSERT_EQ(InitFont(), 1);
+  auto draw = [&](uint32_t* left, uint32_t* right, int* lit) {
+    app_set_matrices();
+    frame(0xFF000000u);
+    putsprite(&sp, 100, 100, 2, 2, 0, 0xFFFFFFFFu, 1, nullptr);
+    printstring({300, 100, 600, 140}, "TOVALUNE", 255, 255, 255);
+    pl_gfx_end_scene();
+    *left = at_grid(132, 164);
+    *right = at_grid(200, 164);
+    *lit = 0;
+    for (int y = 100; y < 130; y += 2)
+      for (int x = 300; x < 460; x += 2) *lit += at_grid((float)x, (float)y) != 0;
+  };
+  uint32_t l0, r0, l1, r1;
+  int lit0, lit1;
+  draw(&l0, &r0, &lit0);
+  EXPECT_EQ(chan(l0, 16), 200);
+  EXPECT_EQ(chan(r0, 0), 200);
+  ASSERT_GT(lit0, 20);
+  ReleaseFont();
+  ASSERT_EQ(pl_gfx_reset(640, 480), PL_OK);
+  ASSERT_EQ(InitFont(), 1);
+  draw(&l1, &r1, &lit1);
+  EXPECT_EQ(l1, l0);
+  EXPECT_EQ(r1, r0);
+  EXPECT_EQ(lit1, lit0);
+  ReleaseFont();
+}
+
+// A palette in force changes what a paletted sheet shows: drawn without it
+// the sheet's own colour, with it the palette file's, and a later "#PALETTE"
+// the later file's.
+TEST_F(Pixels, APaletteInForceChangesTheSheetsColours) {
+  ScratchDir dir;
+  std::vector<uint8_t> idx(16 * 16, 7);
+  uint8_t rgb[768] = {}, pal[PALETTE_BYTES];
+  rgb[7 * 3] = 200;  // the sheet's own entry 7: (200, 0, 0)
+  ASSERT_TRUE(pl_image_write_png_indexed(dir.path("pal.png").c_str(), 16, 16, idx.data(), rgb, 256,
+                                         nullptr, 0));
+  rgb[7 * 3] = 0;
+  rgb[7 * 3 + 1] = 180;  // green.pal: (0, 180, 0)
+  pl_image_make_plte(rgb, pal);
+  dir.write("green.pal", std::string((const char*)pal, sizeof pal));
+  rgb[7 * 3 + 1] = 0;
+  rgb[7 * 3 + 2] = 160;  // blue.pal: (0, 0, 160)
+  pl_image_make_plte(rgb, pal);
+  dir.write("blue.pal", std::string((const char*)pal, sizeof pal));
+  const std::string sheet = "#PURELOAD " + dir.path("pal.png") + " 0\n";
+  const std::string sprite = "#BMPDEFINEEND\n#SPRITE 0 1\n0 0 0 0 0 1 1 0 0 0 0 0 0 0 0\n#SPRITEALLEND\n";
+  const struct { const char* name; std::string text; uint32_t rgb; } cases[] = {
+      {"no palette", "#BMPDEFINE\n" + sheet + sprite, 0xC80000u},
+      {"green in force", "#PALETTE " + dir.path("green.pal") + "\n#BMPDEFINE\n" + sheet + sprite,
+       0x00B400u},
+      {"blue replaces green", "#PALETTE " + dir.path("green.pal") + "\n#BMPDEFINE\n#PALETTE " +
+                                  dir.path("blue.pal") + "\n" + sheet + sprite,
+       0x0000A0u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    static stype table[SPRITE_TABLE_SIZE];
+    const std::string f = dir.write("set.txt", c.text);
+    ASSERT_EQ(loadspritesrc(f.c_str(), table, SPRITE_TABLE_SIZE, pTexture, TEXBASE_SYSTEM), 0);
+    frame(0xFF000000u);
+    putsprite(&table[0], 100, 100, 2, 2, 0, 0xFFFFFFFFu, 1, nullptr);
+    pl_gfx_end_scene();
+    EXPECT_EQ(at_grid(110, 110), c.rgb);
+    freesprite(table, SPRITE_TABLE_SIZE);
+    release_slots();
+  }
 }
 
 }  // namespace

@@ -51,6 +51,21 @@ class ScratchDir {
   std::string dir_;
 };
 
+// Works in `dir` for its lifetime, as the game works in its data tree.
+struct InFolder {
+  explicit InFolder(const std::string& dir) {
+    if (!getcwd(old_, sizeof old_)) old_[0] = 0;
+    ok = chdir(dir.c_str()) == 0;
+  }
+  ~InFolder() {
+    if (old_[0]) (void)!chdir(old_);
+  }
+  bool ok = false;
+
+ private:
+  char old_[4096];
+};
+
 // A w x h RGBA image filled by `fn(x, y)` returning ARGB.
 template <class F>
 std::vector<uint8_t> make_rgba(int w, int h, F fn) {

@@ -222,6 +222,59 @@ TEST_F(SpriteSet, NumbersOutsideTheTablesAreRefused) {
   EXPECT_EQ(table[31].count, 1);
 }
 
+// Numbers that do not fit an int fail their line instead of wrapping; a sheet
+// number must lie in the loader's own block of slots (system 0-3, a fighter or
+// a scene 0-7, select and effects 0-6); a piece must cut from within its sheet.
+TEST_F(SpriteSet, WrappingNumbersForeignSlotsAndPiecesOffTheSheetAreRefused) {
+  const std::string H = HEAD;
+  auto sheet = [](int32_t t) {
+    return "#BMPDEFINE\n#PURELOAD {IMG} " + std::to_string(t) + "\n#BMPDEFINEEND\n#SPRITEALLEND\n";
+  };
+  auto piece = [&](const char* cells) {
+    return H + "#SPRITE 0 1\n0 0 0 " + cells + " 0 0 0 0 0 0 0 0\n#SPRITEALLEND\n";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    int32_t base;
+    int result;
+  } cases[] = {
+      {"sprite 2^32 + 10", H + "#SPRITE 4294967306 1\n{P}\n#SPRITEALLEND\n", 1, -1},
+      {"piece count 2^32 + 1", H + "#SPRITE 0 4294967297\n{P}\n#SPRITEALLEND\n", 1, -1},
+      {"sheet 2^32", "#BMPDEFINE\n#PURELOAD {IMG} 4294967296\n#BMPDEFINEEND\n#SPRITEALLEND\n", 1, -1},
+      {"unused sheet value 2^32", "#BMPDEFINE\n#PURELOAD {IMG} 0 4294967296\n#BMPDEFINEEND\n#SPRITEALLEND\n", 1, -1},
+      {"piece value 2^32", H + "#SPRITE 0 1\n4294967296 0 0 0 0 1 1 0 0 0 0 0 0 0 0\n#SPRITEALLEND\n", 1, -1},
+      {"last system sheet", sheet(3), TEXBASE_SYSTEM, 0},
+      {"system sheet 4 is the stage's slot", sheet(4), TEXBASE_SYSTEM, -1},
+      {"last side-1 sheet", sheet(7), TEXBASE_P1, 0},
+      {"side-1 sheet 8 is side 2's slot", sheet(8), TEXBASE_P1, -1},
+      {"last side-2 sheet", sheet(7), TEXBASE_P2, 0},
+      {"side-2 sheet 8 is the select's slot", sheet(8), TEXBASE_P2, -1},
+      {"last effect sheet", sheet(6), TEXBASE_EFFECT, 0},
+      {"effect sheet 7 is past the slots", sheet(7), TEXBASE_EFFECT, -1},
+      {"piece naming system sheet 4",
+       H + "#SPRITE 0 1\n0 0 4 0 0 1 1 0 0 0 0 0 0 0 0\n#SPRITEALLEND\n", TEXBASE_SYSTEM, -1},
+      {"whole sheet", piece("0 0 32 32"), 1, 0},
+      {"span wider than an int", piece("-134217728 0 268435455 1"), 1, -1},
+      {"left of the sheet", piece("-1 0 2 1"), 1, -1},
+      {"past the right edge", piece("31 0 2 1"), 1, -1},
+      {"past the bottom edge", piece("0 30 1 3"), 1, -1},
+      {"backwards, on the sheet", piece("4 4 -4 -4"), 1, 0},
+      {"backwards off the sheet", piece("4 4 -5 1"), 1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(load(c.text, c.base), c.result);
+    freesprite(table, SPRITE_TABLE_SIZE);
+    release_slots();
+  }
+  EXPECT_EQ(texture_block_size(TEXBASE_FONT), 1);
+  EXPECT_EQ(texture_block_size(TEXBASE_STAGE), 4);
+  EXPECT_EQ(texture_block_size(TEXBASE_SCENE), 8);
+  EXPECT_EQ(texture_block_size(32), 0);
+  EXPECT_EQ(texture_block_size(-1), 0);
+}
+
 TEST_F(SpriteSet, CrLfReadsAsLf) {
   const std::string lf = std::string(HEAD) + "#SPRITE 2 2\n{P}\n5 6 0 1 1 1 1 1 1 1 1 2 2 2 2\n" +
                          "#SPRITEALLEND\n";

@@ -179,6 +179,47 @@ TEST_F(FightCamera, PauseHoldsFadesButNotTheHoldCounter) {
   EXPECT_EQ(cutin_p1_index, 0xEEEEEEEEu);
 }
 
+// The fade-out (frames 33 to 42 of a cut-in) zooms back 0.2 across and 0.4
+// down per frame, held at 0.5 and 4.0; a pause in the middle holds zoom and
+// colour, and the fade goes on from there.
+TEST_F(FightCamera, CutInFadeOutZoomsBackToItsClampsAndAPauseHoldsIt) {
+  super_owner = 1;
+  superarts_flag1 = 1;
+  for (int k = 1; k <= 32; k++) frame();
+  ASSERT_EQ(superarts_flag1, 3);  // the last frame of the hold; the next one fades
+  ASSERT_EQ(cutin_zrx1, 2.0f);
+  struct { int frame; float zx, zy; uint32_t colour; } rows[] = {
+      {33, 1.8f, 2.4f, 0xEEEEEEEEu}, {34, 1.6f, 2.8f, 0xDDDDDDDDu}, {35, 1.4f, 3.2f, 0xCCCCCCCCu},
+      {36, 1.2f, 3.6f, 0xBBBBBBBBu}, {37, 1.0f, 4.0f, 0xAAAAAAAAu}, {38, 0.8f, 4.0f, 0x99999999u},
+      {39, 0.6f, 4.0f, 0x88888888u}, {40, 0.5f, 4.0f, 0x77777777u}, {41, 0.5f, 4.0f, 0x66666666u},
+      {42, 0.5f, 4.0f, 0x55555555u},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.frame);
+    if (r.frame == 36) {
+      // Paused: the same picture, nothing moves.
+      global_pause = 1;
+      const float zx = cutin_zrx1, zy = cutin_zry1;
+      const uint32_t colour = cutin_p1_index;
+      for (int k = 0; k < 4; k++) frame();
+      EXPECT_EQ(cutin_zrx1, zx);
+      EXPECT_EQ(cutin_zry1, zy);
+      EXPECT_EQ(cutin_p1_index, colour);
+      EXPECT_EQ(superarts_flag1, 4);
+      global_pause = 0;
+    }
+    frame();
+    EXPECT_FLOAT_EQ(cutin_zrx1, r.zx);
+    EXPECT_FLOAT_EQ(cutin_zry1, r.zy);
+    if (r.frame >= 40) EXPECT_EQ(cutin_zrx1, 0.5f);
+    if (r.frame >= 37) EXPECT_EQ(cutin_zry1, 4.0f);
+    EXPECT_EQ(cutin_p1_index, r.colour);
+  }
+  frame();  // the colour falls to 0x44444444: the cut-in ends
+  EXPECT_EQ(superarts_flag1, 0);
+  EXPECT_EQ(super_owner, 0);
+}
+
 TEST_F(FightCamera, ShakeDecaysAndAlternates) {
   struct Case {
     int32_t start;
@@ -243,6 +284,36 @@ TEST_F(FightCamera, StageViewFollowsTheCameraAndViewIsRestored) {
     pl_gfx_get_transform(PL_TS_VIEW, &now);
     EXPECT_EQ(memcmp(&now, &view, sizeof view), 0);
   }
+}
+
+// The stage view's up vector is world -y, read from the view the device was
+// given for the stage: a point one unit toward world -y comes out one unit up
+// the view's y, a point one unit along world +x one unit along its x.
+TEST_F(FightCamera, StageViewHoldsWorldMinusYUp) {
+  for (int32_t x : {0, 160, 320}) {
+    SCOPED_TRACE(x);
+    pl_gfx_record(1);
+    scroll(x, mapsprite);
+    const pl_matrix* stage_view = NULL;
+    const pl_matrix* in_force = NULL;
+    for (int i = 0; i < pl_gfx_rec_count(); i++) {
+      const pl_rec* r = pl_gfx_rec_get(i);
+      if (r->kind == PL_REC_TRANSFORM && r->a == PL_TS_VIEW) in_force = &r->matrix;
+      if (r->kind == PL_REC_DRAW && r->value == pl_tex_id(pTexture[SLOT_STAGE]) && !stage_view)
+        stage_view = in_force;
+    }
+    ASSERT_NE(stage_view, nullptr);
+    const float ex = (float)x / 160.0f;
+    const pl_vec3 up_one = {ex, -1.5f, -2.0f}, right_one = {ex + 1.0f, -0.5f, -2.0f};
+    pl_vec3 u = pl_vec3_transform_coord(&up_one, stage_view, NULL);
+    pl_vec3 r = pl_vec3_transform_coord(&right_one, stage_view, NULL);
+    EXPECT_NEAR(u.x, 0.0f, 1e-5);
+    EXPECT_NEAR(u.y, 1.0f, 1e-5);
+    EXPECT_NEAR(u.z, 4.0f, 1e-5);
+    EXPECT_NEAR(r.x, 1.0f, 1e-5);
+    EXPECT_NEAR(r.y, 0.0f, 1e-5);
+  }
+  pl_gfx_record(0);
 }
 
 TEST_F(FightCamera, OverlayAlphaRampsAlsoWhilePaused) {

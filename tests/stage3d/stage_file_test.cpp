@@ -124,8 +124,12 @@ TEST_F(StageFile, ParseTable) {
       {"#BMPDEFINEEND between objects is ignored",
        "#POLYDEFINE\n#BMPDEFINEEND\n" + object(0, {cell("1")}) + "#BMPDEFINEEND\n#POLYDEFINEEND\n", 1,
        [] { EXPECT_EQ(polyset[0].enable, 1); }},
+      // Closed, the short "#LOAD" after it is a line outside a section (open,
+      // it would fail the load), and "#POLYDEFINE" can open the object section.
       {"#POLYDEFINEEND also closes the texture section",
-       "#BMPDEFINE\n#POLYDEFINEEND\n#BMPDEFINEEND\n", 1, [] {}},
+       "#BMPDEFINE\n#POLYDEFINEEND\n#LOAD only_a_name.png\n#POLYDEFINE\n" + object(0, {cell("1")}) +
+           "#POLYDEFINEEND\n",
+       1, [] { EXPECT_EQ(polyset[0].enable, 1); }},
       {"short #PURELOAD ignored", "#BMPDEFINE\n#PURELOAD only_a_name.png\n#BMPDEFINEEND\n", 1,
        [] {}},
       {"short #LOAD fails", "#BMPDEFINE\n#LOAD only_a_name.png\n#BMPDEFINEEND\n", 0, [] {}},
@@ -181,6 +185,44 @@ TEST_F(StageFile, OutOfRangeNumbersFailTheLoad) {
     s3d::reset_tables();
     EXPECT_EQ(load(c.text), 0);
     for (int i = 0; i < TEXTURE_SLOTS; i++) EXPECT_EQ(pTexture[i], nullptr);
+  }
+}
+
+// Numbers beyond an int fail their line instead of naming template 0 or slot
+// 5; a stage's texture lines load only into the stage's four slots; a colour
+// wider than 32 bits is no colour.
+TEST_F(StageFile, WrappingNumbersAndForeignSlotsFailTheLoad) {
+  const std::string png = scratch.dir + "/x.png";
+  std::vector<uint8_t> px(16 * 16 * 4, 0x80);
+  ASSERT_EQ(pl_image_write_png_rgba(png.c_str(), 16, 16, px.data()), 1);
+  auto tex = [&](const std::string& n) {
+    return "#BMPDEFINE\n#PURELOAD " + png + " " + n + "\n#BMPDEFINEEND\n";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    int32_t result;
+  } cases[] = {
+      {"#OBJECT 2^32", "#POLYDEFINE\n#OBJECT 4294967296 1\n" + cell("1") + "#POLYDEFINEEND\n", 0},
+      {"#OBJECT count 2^32 + 1", "#POLYDEFINE\n#OBJECT 0 4294967297\n" + cell("1") + "#POLYDEFINEEND\n", 0},
+      {"#PUT 2^32", polydef(object(0, {cell("1")})) + "#PUT 4294967296 0 0 0\n", 0},
+      {"texture number 2^32", tex("4294967296"), 0},
+      {"unused texture value 2^32", tex("0 4294967296"), 0},
+      {"cell texture number 2^32", polydef("#OBJECT 0 1\n0 0 0 16 0 0 16 16 0 0 240 0 1 4294967296 0 0 1 1\n"), 0},
+      {"cell grid number 2^32", polydef("#OBJECT 0 1\n0 0 0 16 0 0 16 16 0 0 240 0 1 0 4294967296 0 1 1\n"), 0},
+      {"colour 2^32", polydef(object(0, {cell("0x100000000")})), 0},
+      {"colour -1 is white", polydef(object(0, {cell("-1")})), 1},
+      {"last stage slot", tex("3"), 1},
+      {"texture number 4 is a fighter's slot", tex("4"), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s3d::reset_tables();
+    s3d::release_slots();
+    EXPECT_EQ(load(c.text), c.result);
+    // Only the stage's own slots, 5 to 8, may have been written.
+    for (int i = 0; i < TEXTURE_SLOTS; i++)
+      if (i < 5 || i > 8) EXPECT_EQ(pTexture[i], nullptr) << i;
   }
 }
 
@@ -261,15 +303,21 @@ TEST_F(StageFile, TheTextureLineWordPicksTheImageKind) {
       {"#LOAD", &plain, 0, false},       {"#TILES", &scrambled, 1, false},
       {"#TILES", &plain, 0, false},
   };
+  // The game reads the stage in its data tree, the only place a copy goes.
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(scratch.dir.c_str()), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.word) + " " + *c.file);
     s3d::release_slots();
     unlink((plain + ".zqf").c_str());
-    const std::string line = std::string(c.word) + " " + *c.file + " 2 7 7\n";
+    const std::string name = c.file->substr(scratch.dir.size() + 1);
+    const std::string line = std::string(c.word) + " " + name + " 2 7 7\n";
     EXPECT_EQ(load("#BMPDEFINE\n" + line + "#BMPDEFINEEND\n"), c.result);
     EXPECT_EQ(pTexture[7] != nullptr, c.result == 1);
     EXPECT_EQ(access((plain + ".zqf").c_str(), F_OK) == 0, c.copy_written);
   }
+  ASSERT_EQ(chdir(cwd), 0);
 }
 
 TEST(PolygonTables, ClearingAndFreeing) {

@@ -156,6 +156,61 @@ TEST_F(Tunnel, FlightLasts110FramesWithTheVoiceOnlyFromAKnockout) {
   }
 }
 
+// A view built here by hand, the D3D way (row vectors, left-handed look-at):
+// the roll about z first, then the look-at from the centre c along the axis.
+void hand_view(float cx, float cy, float z, double roll_deg, double out[4][4]) {
+  const double eye[3] = {cx, cy, 2.0 - z}, at[3] = {cx, cy, -2.0 - z}, up[3] = {0, -1, 0};
+  double zx[3] = {at[0] - eye[0], at[1] - eye[1], at[2] - eye[2]};
+  double n = sqrt(zx[0] * zx[0] + zx[1] * zx[1] + zx[2] * zx[2]);
+  for (double& v : zx) v /= n;
+  double xx[3] = {up[1] * zx[2] - up[2] * zx[1], up[2] * zx[0] - up[0] * zx[2],
+                  up[0] * zx[1] - up[1] * zx[0]};
+  n = sqrt(xx[0] * xx[0] + xx[1] * xx[1] + xx[2] * xx[2]);
+  for (double& v : xx) v /= n;
+  const double yx[3] = {zx[1] * xx[2] - zx[2] * xx[1], zx[2] * xx[0] - zx[0] * xx[2],
+                        zx[0] * xx[1] - zx[1] * xx[0]};
+  double v[4][4] = {{xx[0], yx[0], zx[0], 0}, {xx[1], yx[1], zx[1], 0}, {xx[2], yx[2], zx[2], 0},
+                    {0, 0, 0, 1}};
+  for (int c = 0; c < 3; c++) {
+    const double* axis = c == 0 ? xx : c == 1 ? yx : zx;
+    v[3][c] = -(axis[0] * eye[0] + axis[1] * eye[1] + axis[2] * eye[2]);
+  }
+  const double a = roll_deg * 3.141592 / 180.0;
+  const double r[4][4] = {{cos(a), sin(a), 0, 0}, {-sin(a), cos(a), 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 4; j++) {
+      out[i][j] = 0;
+      for (int k = 0; k < 4; k++) out[i][j] += r[i][k] * v[k][j];
+    }
+}
+
+// Midway through a flight, with the roll at 130 degrees: the view drawn with
+// is the roll followed by the look-at, as built independently here.
+TEST_F(Tunnel, ViewWithARollMatchesAHandBuiltMatrix) {
+  ASSERT_TRUE(create_sa_map(superarts_bg, 2));
+  struct { float z, roll; } cases[] = {{0.2f, 130.0f}, {5.0f, 570.0f}, {-1.0f, 10.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.roll);
+    stage.sa_finish = 2;
+    superz = c.z;
+    superrotate = c.roll;
+    pl_gfx_record(1);
+    superartsfinish(superarts_bg, SUPERARTS_BG_MAX);
+    std::vector<pl_rec> views = s3d::log_of(PL_REC_TRANSFORM);
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(views[0].a, PL_TS_VIEW);
+    const _POLYCELTYPE* cone = superarts_bg[2].cel;
+    const float cx = (cone[0].pos[1][0] + cone[7].pos[1][0]) / 2;
+    const float cy = (cone[0].pos[1][1] + cone[7].pos[1][1]) / 2;
+    double want[4][4];
+    hand_view(cx, cy, c.z, c.roll, want);
+    for (int i = 0; i < 4; i++)
+      for (int j = 0; j < 4; j++) EXPECT_NEAR(views[0].matrix.m[i][j], want[i][j], 2e-5) << i << j;
+    // The step after the frame: 10 more degrees and 0.1 further.
+    EXPECT_EQ(superrotate, c.roll + 10.0f);
+  }
+}
+
 TEST_F(Tunnel, PauseHoldsTheFlightAndTheVoice) {
   ASSERT_TRUE(create_sa_map(superarts_bg, 2));
   FinishVoice voice;

@@ -1,0 +1,28 @@
+# Story scenes: scenario/<hero>-1-<n>.txt for the six story characters, the
+# sprite set each scene loads (scene/<hero>-<n>.txt), the actors' motion
+# scripts (scene/motion.txt), pose sheets cut from the fighters' sheets and
+# backdrops flattened from the stages, written by tools/scenegen from the
+# stories in datasrc/story/.
+set(_sc_src ${CMAKE_SOURCE_DIR}/datasrc/story)
+set(_sc_heroes vidu zore voz daderu deroz vuru)
+set(_sc_inputs "")
+set(_sc_outputs ${TV_DATA}/scene/motion.txt)
+foreach(_n vidu zore voz daderu deroz vuru raze)
+  list(APPEND _sc_outputs ${TV_DATA}/scene/${_n}.png)
+endforeach()
+foreach(_m 1 2 3 4 5 6 7)
+  list(APPEND _sc_outputs ${TV_DATA}/scene/back${_m}.png)
+endforeach()
+foreach(_h ${_sc_heroes})
+  list(APPEND _sc_inputs ${_sc_src}/${_h}.txt)
+  foreach(_k 1 2 3 4 5 6 7)
+    list(APPEND _sc_outputs ${TV_DATA}/scenario/${_h}-1-${_k}.txt ${TV_DATA}/scene/${_h}-${_k}.txt)
+  endforeach()
+endforeach()
+
+add_custom_command(OUTPUT ${_sc_outputs}
+  COMMAND scenegen ${_sc_src} ${TV_DATA}
+  DEPENDS scenegen ${_sc_inputs} data_chars data_stages
+  COMMENT "Writing the story scenes"
+  VERBATIM)
+tv_data_part(story ${_sc_outputs})

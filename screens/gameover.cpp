@@ -1,0 +1,118 @@
+// The continue screen after a lost story fight: rising letters, a count from 9
+// down, a rematch on decide; when the count runs out, the game-over picture and
+// the way back to the title.
+#include <string.h>
+
+#include "app.h"
+#include "pl_gfx.h"
+#include "render.h"
+#include "screens.h"
+
+enum { W_COUNT = 0, W_STATE = 1, W_OVER_ALPHA = 3, W_LETTER_ALPHA = 4, W_TICKS = 5,
+       W_RISE = 10, W_DRIFT = 22, W_PIC_ALPHA = 23 };
+enum { LETTERS = 9 };
+
+static void sys(int32_t n, int32_t x, int32_t y, uint32_t col) {
+  putsprite(&systemsprite[n], x, y, 2.4f, 2.4f, 0, col, SPRITE_DIR_RIGHT, nullptr);
+}
+
+static void letters(const int32_t* w, bool rising, uint32_t col) {
+  for (int32_t k = 0; k < LETTERS; k++)
+    sys(112 + k, 100 + 40 * k, 240 + (rising ? w[W_RISE + k] : 0), col);
+}
+
+// The picture sinks one pixel every 30 ticks.
+static void picture_clock(_STAGETYPE* stg) {
+  if (++stg->frame_count >= 30) {
+    stg->frame_count = 0;
+    stg->work[W_DRIFT]++;
+  }
+}
+
+int32_t gameover(int32_t key1, int32_t key2, _STAGETYPE* stg) {
+  if (frame_begin() <= 0) return 0;
+  int32_t* w = stg->work;
+
+  if (runmode.step == 0) {
+    runmode.step = 1;
+    memset(w, 0, 20 * sizeof w[0]);
+    w[W_COUNT] = 9;
+    w[W_STATE] = 0;
+    for (int k = 0; k < 10; k++) w[W_RISE + k] = 10 * k + 110;
+    stg->blink = 0;
+    stg->frame_count = 0;
+  }
+
+  if (w[W_STATE] == 0) {
+    for (int k = 0; k < 10; k++) {
+      w[W_RISE + k] -= 10;
+      if (w[W_RISE + k] < 0) w[W_RISE + k] = 0;
+    }
+    if (w[W_RISE + 9] == 0) w[W_STATE] = 1;
+    letters(w, true, 0xFFFFFFFFu);
+  }
+
+  if (w[W_STATE] == 1) {
+    sys(124, -50, w[W_DRIFT] - 80, (uint32_t)w[W_PIC_ALPHA] * 0x1000000u + 0xFFFFFFu);
+    stg->frame_count++;
+    w[W_PIC_ALPHA] += 17;
+    if (w[W_PIC_ALPHA] > 255) w[W_PIC_ALPHA] = 255;
+    if (stg->frame_count >= 30) {
+      stg->frame_count = 0;
+      w[W_DRIFT]++;
+    }
+    letters(w, false, 0xFFFFFFFFu);
+    if (w[W_COUNT] >= 0 && w[W_COUNT] <= 9) sys(21 + w[W_COUNT], 500, 230, 0xFFFFFFFFu);
+    const int32_t key = key1 | key2;
+    if (key & 0x20) w[W_COUNT]--;
+    if (key & 0x10) {
+      runmode.mode = RUN_ROUND_INTRO;
+      runmode.after_select_mode = RUN_STORY;
+      runmode.return_mode = RUN_STORY;
+      runmode.step = 1;
+      initstage_versus(0, stg, &p1config, &p2config, &p1object, &p2object);
+      pl_gfx_end_scene();  // the rematch draws the next frame
+      return 1;
+    }
+    if (stg->frame_count == 0) w[W_COUNT]--;
+    if (w[W_COUNT] < 0) {
+      w[W_STATE] = 2;
+      w[W_COUNT] = 0;
+      w[W_OVER_ALPHA] = 0;
+      w[W_LETTER_ALPHA] = 255;
+      w[W_TICKS] = 0;
+      pl_gfx_end_scene();
+      return 1;
+    }
+  } else if (w[W_STATE] == 2) {
+    picture_clock(stg);
+    sys(124, -50, w[W_DRIFT] - 80, 0xFFFFFFFFu);
+    if (++w[W_TICKS] >= 200) {
+      w[W_STATE] = 3;
+      w[W_TICKS] = 0;
+    } else {
+      w[W_OVER_ALPHA] += 17;
+      if (w[W_OVER_ALPHA] > 255) w[W_OVER_ALPHA] = 255;
+      w[W_LETTER_ALPHA] -= 17;
+      if (w[W_LETTER_ALPHA] < 0) w[W_LETTER_ALPHA] = 0;
+      letters(w, false, (uint32_t)w[W_LETTER_ALPHA] * 0x1000000u + 0xFFFFFFu);
+      sys(121, 320, 240, (uint32_t)w[W_OVER_ALPHA] * 0x1000000u + 0xFFFFFFu);
+    }
+  }
+
+  if (w[W_STATE] == 3) {
+    w[W_OVER_ALPHA] -= 17;
+    if (w[W_OVER_ALPHA] < 0) w[W_OVER_ALPHA] = 0;
+    w[W_TICKS]++;
+    sys(121, 320, 240, (uint32_t)w[W_OVER_ALPHA] * 0x1000000u + 0xFFFFFFu);
+    if (w[W_TICKS] >= 20) {
+      runmode.mode = RUN_TITLE;
+      runmode.step = 0;
+      pl_gfx_end_scene();
+      return 1;
+    }
+  }
+
+  frame_end();
+  return 1;
+}

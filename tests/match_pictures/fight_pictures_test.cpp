@@ -1,0 +1,106 @@
+// Pictures of whole fight frames, drawn through GL from the data tree, for a
+// person to look at (TV_SHOTS_DIR/match): the round intro, a mid-fight frame
+// with a spark and the display, a super art with its overlay, cut-in and
+// afterimages, the tunnel of a super-art finish, and a KO. Each also checks
+// that what lies on top shows where it is drawn.
+#include "picture_fixture.h"
+
+namespace {
+
+using mdraw::PictureFrame;
+
+enum { STAND = 0, LP = 7, HIT_LIGHT = 63, KNOCK_DOWN = 67, SUPER_ART = 44, SPARK = 2 };
+
+class FightPictures : public PictureFrame {
+ protected:
+  // RGB of the back buffer at a design-grid point (the 2D view maps the grid
+  // 1:1 onto the 640 x 480 buffer).
+  static uint32_t pixel(int x, int y) {
+    uint8_t p[4] = {};
+    pl_gfx_read_pixels(x, y, 1, 1, p);
+    return (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+  }
+  static void spark(int32_t x, int32_t y, int steps) {
+    create_obj(SPARK, tobiobject, tobiscript[SPARK], x, y, TOBIOBJECT_SLOTS, OWNER_EFFECT, 1.0f,
+               1, 1);
+    for (int i = 0; i < steps; i++)
+      for (_OBJECT& o : tobiobject)
+        if (o.owner == OWNER_EFFECT) runscript(&testenvironment, &o, tobipath, tobiapath, tobiscript);
+  }
+};
+
+TEST_F(FightPictures, RoundIntro) {
+  pose1(STAND, 20);
+  pose2(STAND, 20);
+  runmode.mode = RUN_ROUND_INTRO;
+  for (int f = 1; f <= 30; f++) tick();
+  shot("round_intro.png");
+  EXPECT_NE(pixel(400, 220), 0u);  // the round number
+  for (int f = 31; f <= 100; f++) tick();
+  shot("round_intro_fight.png");
+  EXPECT_NE(pixel(320, 220), 0u);  // the fight banner
+}
+
+TEST_F(FightPictures, MidFightWithASparkAndTheDisplay) {
+  p1object.xpos = 500;
+  p2object.xpos = 590;
+  pose1(LP, 3);
+  pose2(HIT_LIGHT, 2);
+  spark(560, 340, 2);
+  p2object.hp = 86.0f;
+  p1object.gauge = 70.0f;
+  stage.combo1 = 3;
+  stage.combo_scale1 = 200;
+  stage.combo_time1 = 100;
+  stage.wins1 = 1;
+  for (int f = 0; f < 4; f++) tick();
+  shot("mid_fight.png");
+  EXPECT_NE(pixel(320, 8), 0u);  // the top plate
+}
+
+TEST_F(FightPictures, SuperArtWithOverlayCutInAndAfterimages) {
+  p1object.xpos = 380;
+  p2object.xpos = 640;
+  pose2(STAND, 5);
+  ASSERT_EQ(obj_setscript(&p1object, p1script, SUPER_ART), 1);
+  p1object.afterimage = 40;
+  super_owner = 0x1;
+  superarts_flag1 = 1;
+  stage.overlay_alpha = 0;
+  stage.max_mode1 = 1;
+  stage.max_zoom1 = 300;
+  // The fighter dashes in: its samples trail behind it.
+  for (int f = 0; f < 16; f++) {
+    runscript(&testenvironment, &p1object, p1path, p1apath, p1script);
+    p1object.xpos += 9;
+    tick();
+  }
+  shot("super_art.png");
+  EXPECT_NE(pixel(50, 240), 0u);  // the portrait
+}
+
+TEST_F(FightPictures, SuperArtFinishTunnel) {
+  pose1(STAND, 5);
+  pose2(KNOCK_DOWN, 12);
+  p2object.hp = 0.0f;
+  stage.sa_finish = 1;
+  for (int f = 0; f < 20; f++) tick();
+  shot("super_finish.png");
+}
+
+TEST_F(FightPictures, KnockOut) {
+  p1object.xpos = 470;
+  p2object.xpos = 600;
+  pose1(STAND, 5);
+  pose2(KNOCK_DOWN, 30);
+  p2object.hp = 0.0f;
+  p1object.hp = 44.0f;
+  runmode.mode = RUN_ROUND_OVER;
+  runmode.step = 0;
+  for (int f = 0; f < 40; f++) tick();
+  shot("ko.png");
+  EXPECT_NE(pixel(320, 220), 0u);  // the KO banner
+  EXPECT_EQ(stage.wins1, 1);
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+// Two games on one machine, each a process of its own with its own data folder,
+// one hosting and one joining on the loopback address: from the lobby through
+// the character select (with a chat) to a whole match, from scripted input on
+// both sides. Each process writes what it ended with; the two must agree.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "app.h"
+#include "match_harness.h"
+#include "net.h"
+#include "objects.h"
+#include "pl_net.h"
+#include "pl_window.h"
+#include "stagerec.h"
+
+namespace {
+
+// ---- one side: run when the program is started as a child of the test below ----
+
+const char kHostName[] = "host";
+const char kChatText[] = "hello";
+
+void paced_tick(int32_t k1, int32_t k2) {
+  mh_tick(k1, k2);
+  usleep(4000);  // both processes run at about the same pace
+}
+
+// This machine's keys drive only its own side: the other word stays 0.
+void own_tick(bool host, int32_t key) { paced_tick(host ? key : 0, host ? 0 : key); }
+
+void key(uintptr_t vk) { MainWndProc(hwndApp, PL_WM_KEYDOWN, vk, 0); }
+
+bool lobby_to_select(bool host) {
+  // What the title's network item does.
+  runmode.mode = RUN_LOBBY;
+  runmode.step = 0;
+  runmode.netplay = 1;
+  runmode.after_select_mode = RUN_ROUND_INTRO;
+  runmode.return_mode = RUN_TITLE;
+  stage.game_type = 3;
+  stage.p1_control = 1;
+  stage.p2_control = 1;
+  if (host) {
+    paced_tick(0, 0);     // set-up
+    paced_tick(0x10, 0);  // host
+    for (int i = 0; i < 5000 && runmode.mode != RUN_SELECT; i++) paced_tick(0, 0);
+    return runmode.mode == RUN_SELECT;
+  }
+  // The joiner tries again (a new lobby visit) until the host is up.
+  for (int attempt = 0; attempt < 20; attempt++) {
+    runmode.step = 0;
+    paced_tick(0, 0);
+    paced_tick(0x01, 0);  // client
+    for (int i = 0; i < 6; i++) paced_tick(0, 0);
+    paced_tick(0x10, 0);
+    for (int i = 0; i < 5 && runmode.mode != RUN_SELECT; i++) paced_tick(0, 0);
+    if (runmode.mode == RUN_SELECT) return true;
+    usleep(200 * 1000);
+  }
+  return false;
+}
+
+bool log_has(const std::string& line) {
+  for (int s = 0; s < IME_RING; s++)
+    if (line == ime_ring_buffer[s]) return true;
+  return false;
+}
+
+int play(bool host, bool whole_match, const char* out) {
+  FILE* fp = fopen(out, "w");
+  if (!fp) return 2;
+  if (!lobby_to_select(host)) {
+    fprintf(fp, "no-select\n");
+    fclose(fp);
+    return 3;
+  }
+  // In the select: the host opens the chat, types a line, sends it and closes.
+  const std::string line = std::string(kHostName) + "\x81\x46" + kChatText;
+  bool chat_opened = false, chat_line = false;
+  for (int t = 0; t < 3000 && runmode.mode == RUN_SELECT; t++) {
+    if (host && whole_match) {
+      if (t == 20) key(PL_VK_TAB);
+      if (t == 40) {
+        pl_ime_set_text(PL_GCS_RESULTSTR, kChatText);
+        MainWndProc(hwndApp, PL_WM_IME_COMPOSITION, 0, PL_GCS_RESULTSTR);
+        key(PL_VK_RETURN);
+      }
+      if (t == 60) key(PL_VK_TAB);
+    }
+    if (chatsw == 1) chat_opened = true;
+    if (log_has(line)) chat_line = true;
+    // Both decide once the chat is over, with one press (the keyboard's
+    // buttons count on the press only): the host keeps the first fighter, the
+    // joiner takes the one its cursor starts on.
+    const bool decided = stage.work[host ? 10 : 12] != 0;
+    own_tick(host, t > 100 && chatsw == 0 && !decided ? 0x10 : 0);
+  }
+  const int32_t c1 = stage.p1_chara, c2 = stage.p2_chara;
+  bool fought = false;
+  // The first knock-out as this machine sees it: who is down, where side 1 stands.
+  int ko_seen = 0, ko_side2_down = 0, ko_x1 = -1;
+  for (int t = 0; t < 20000; t++) {
+    if (runmode.mode == RUN_FIGHT) fought = true;
+    if (!ko_seen && fought && runmode.mode == RUN_ROUND_OVER) {
+      ko_seen = 1;
+      ko_side2_down = p2object.hp <= 0.0f && p1object.hp > 0.0f;
+      ko_x1 = p1object.xpos;
+    }
+    if (!whole_match && fought) break;
+    if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
+    // The host walks in and strikes; the joiner stands.
+    own_tick(host, host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0);
+  }
+  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n", runmode.mode,
+          c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0,
+          chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
+  fclose(fp);
+  return 0;
+}
+
+TEST(NetE2EChild, Play) {
+  const char* role = getenv("TV_E2E_ROLE");
+  if (!role) GTEST_SKIP() << "started by the end-to-end tests only";
+  const bool host = strcmp(role, "host") == 0;
+  if (getenv("TV_E2E_LOSS")) pl_net_set_loss(20, host ? 7 : 11);
+  ASSERT_TRUE(mh_boot(getenv("TV_E2E_DIR")));
+  EXPECT_EQ(play(host, getenv("TV_E2E_WHOLE") != nullptr, getenv("TV_E2E_OUT")), 0);
+  mh_shutdown();
+}
+
+// ---- the test: two children, two folders -------------------------------------------
+
+struct Side {
+  std::string dir, out;
+  pid_t pid = -1;
+};
+
+// A data folder of its own: every part of the data tree linked in, and its own
+// network settings.
+std::string make_folder(const std::string& root, const char* name, int port) {
+  std::string d = root + "/" + name;
+  mkdir(d.c_str(), 0755);
+  DIR* data = opendir(TV_DATA_DIR);
+  if (!data) return "";
+  while (dirent* e = readdir(data)) {
+    if (e->d_name[0] == '.' || strcmp(e->d_name, "network") == 0) continue;
+    std::string from = std::string(TV_DATA_DIR) + "/" + e->d_name;
+    if (symlink(from.c_str(), (d + "/" + e->d_name).c_str()) != 0) return "";
+  }
+  closedir(data);
+  mkdir((d + "/network").c_str(), 0755);
+  FILE* fp = fopen((d + "/network/config.txt").c_str(), "w");
+  if (!fp) return "";
+  fprintf(fp, "; %s\nIPADDRESS 127.0.0.1\nPORT %d\nUSERNAME %s\nSESSIONNAME e2e\n", name, port,
+          name);
+  fclose(fp);
+  return d;
+}
+
+pid_t start(const char* role, const Side& s, bool whole, bool loss) {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  setenv("TV_E2E_ROLE", role, 1);
+  setenv("TV_E2E_DIR", s.dir.c_str(), 1);
+  setenv("TV_E2E_OUT", s.out.c_str(), 1);
+  if (whole) setenv("TV_E2E_WHOLE", "1", 1);
+  if (loss) setenv("TV_E2E_LOSS", "1", 1);
+  char filter[] = "--gtest_filter=NetE2EChild.Play";
+  char self[] = "/proc/self/exe";
+  char* argv[] = {self, filter, nullptr};
+  execv(self, argv);
+  _exit(127);
+}
+
+std::string read_all(const std::string& p) {
+  std::string s;
+  FILE* fp = fopen(p.c_str(), "r");
+  if (!fp) return s;
+  char buf[512];
+  while (fgets(buf, sizeof buf, fp)) s += buf;
+  fclose(fp);
+  return s;
+}
+
+// Waits for both children, ending them (by their pids) after `seconds`.
+void wait_both(Side* a, Side* b, int seconds) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int left = 2;
+  while (left > 0) {
+    for (Side* s : {a, b}) {
+      if (s->pid <= 0) continue;
+      int status;
+      if (waitpid(s->pid, &status, WNOHANG) == s->pid) {
+        s->pid = -1;
+        left--;
+      }
+    }
+    if (std::chrono::steady_clock::now() > until) {
+      for (Side* s : {a, b})
+        if (s->pid > 0) {
+          kill(s->pid, SIGKILL);
+          waitpid(s->pid, nullptr, 0);
+          s->pid = -1;
+          left--;
+        }
+    }
+    usleep(20 * 1000);
+  }
+}
+
+struct Result {
+  int mode = -1, c1 = -1, c2 = -1, w1 = -1, w2 = -1, fought = 0, opened = 0, line = 0;
+  int ko = 0, ko_down2 = 0, ko_x1 = -1;
+};
+Result parse(const std::string& s) {
+  Result r;
+  sscanf(s.c_str(), "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d", &r.mode,
+         &r.c1, &r.c2, &r.w1, &r.w2, &r.fought, &r.opened, &r.line, &r.ko, &r.ko_down2, &r.ko_x1);
+  return r;
+}
+
+class NetEndToEnd : public ::testing::Test {
+ protected:
+  std::string root;
+  Side host, guest;
+  void SetUp() override {
+    char tmpl[] = "/tmp/tv_e2e_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+  }
+  void TearDown() override {
+    std::string cmd = "rm -rf '" + root + "'";
+    (void)system(cmd.c_str());
+  }
+  void run(bool whole, bool loss, int port, int seconds) {
+    host.dir = make_folder(root, "host", port);
+    guest.dir = make_folder(root, "guest", port);
+    ASSERT_FALSE(host.dir.empty());
+    ASSERT_FALSE(guest.dir.empty());
+    host.out = root + "/host.txt";
+    guest.out = root + "/guest.txt";
+    fflush(nullptr);
+    host.pid = start("host", host, whole, loss);
+    guest.pid = start("guest", guest, whole, loss);
+    wait_both(&host, &guest, seconds);
+  }
+};
+
+TEST_F(NetEndToEnd, AWholeMatchInStepWithAChat) {
+  run(true, false, 30000 + (getpid() * 17) % 20000, 100);
+  const std::string hs = read_all(host.out), gs = read_all(guest.out);
+  SCOPED_TRACE("host: " + hs + "guest: " + gs);
+  fprintf(stderr, "host: %sguest: %s", hs.c_str(), gs.c_str());
+  Result h = parse(hs), g = parse(gs);
+  // Both chose together: side 1 the host's cursor (vidu), side 2 the joiner's.
+  EXPECT_EQ(h.c1, 0);
+  EXPECT_EQ(h.c2, 5);
+  EXPECT_EQ(g.c1, h.c1);
+  EXPECT_EQ(g.c2, h.c2);
+  // The chat opened on the joiner's machine and the host's line arrived.
+  EXPECT_EQ(g.opened, 1);
+  EXPECT_EQ(g.line, 1);
+  EXPECT_EQ(h.line, 1);
+  // The match ended on both machines, back in the select, with one result.
+  EXPECT_EQ(h.mode, RUN_SELECT);
+  EXPECT_EQ(g.mode, RUN_SELECT);
+  EXPECT_EQ(h.w1, 2);
+  EXPECT_EQ(g.w1, h.w1);
+  EXPECT_EQ(g.w2, h.w2);
+  // The fighters were in step: the first knock-out fell on side 2 on both
+  // machines, with side 1 standing at about one place on both.
+  EXPECT_EQ(h.ko, 1);
+  EXPECT_EQ(g.ko, 1);
+  EXPECT_EQ(h.ko_down2, 1);
+  EXPECT_EQ(g.ko_down2, 1);
+  EXPECT_LE(abs(h.ko_x1 - g.ko_x1), 48);
+}
+
+TEST_F(NetEndToEnd, AFifthOfTheDatagramsLostStillReachesTheFight) {
+  run(false, true, 30000 + (getpid() * 17 + 7) % 20000, 60);
+  const std::string hs = read_all(host.out), gs = read_all(guest.out);
+  SCOPED_TRACE("host: " + hs + "guest: " + gs);
+  Result h = parse(hs), g = parse(gs);
+  EXPECT_EQ(h.fought, 1);
+  EXPECT_EQ(g.fought, 1);
+  EXPECT_EQ(h.c1, 0);
+  EXPECT_EQ(h.c2, 5);
+  EXPECT_EQ(g.c1, h.c1);
+  EXPECT_EQ(g.c2, h.c2);
+}
+
+}  // namespace
