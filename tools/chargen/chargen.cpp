@@ -653,8 +653,20 @@ int main(int argc, char** argv) {
   // The scripts name the in-betweens they use; every fighter's sheets hold
   // the whole set, so the sprite numbers mean the same drawing for all.
   for (int c = 0; c < CHAR_COUNT; c++) build_scripts(chars[c]);
+  // A throw reaches any two fighters standing body to body: the range is at
+  // least this fighter's standing front plus the widest front of the cast
+  // (in pixels, as the loader scales the boxes).
+  int front[CHAR_COUNT], widest = 0;
+  for (int c = 0; c < CHAR_COUNT; c++) {
+    const int stand = pose_index("stand0");
+    Figure f = render_pose(chars[c], frame_pose(chars[c], stand), FRAME_W, FRAME_H, FRAME_ANCHOR_X,
+                           FRAME_ANCHOR_Y, 1);
+    front[c] = std::max(0, (int)((float)f.body.cx * 2.4f)) + (int)((float)f.body.hw * 2.4f);
+    widest = std::max(widest, front[c]);
+  }
   Rgba overview(CHAR_COUNT * 192, 2 * 224);
   for (int c = 0; c < CHAR_COUNT; c++) {
+    chars[c].throw_range = std::max(chars[c].throw_range, front[c] + widest + 6);
     const CharDesc& d = chars[c];
     const std::string dir = out + "/char/" + d.name;
     std::filesystem::create_directories(dir, ec);
