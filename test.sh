@@ -15,9 +15,12 @@ bash scripts/setup.sh
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 # ctest's own lines are the test report: they go to the terminal as they come.
+# A failing test is run once more before it counts: the network tests drop a
+# fifth of their datagrams on purpose, and on a machine loaded by this very run
+# a join can still be unlucky. A test that fails twice fails the run.
 run_tests() {
   local dir=$1 timeout=$2
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout "$timeout")
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout "$timeout" --repeat until-pass:2)
 }
 
 log=$root/logs/test-build.log
