@@ -46,17 +46,21 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 step "running the tests under the sanitizers"
 run_tests build-asan 600
 
-echo "== thread sanitizer (network)"
 # The network tests run a network thread beside the game's: built once more
 # under ThreadSanitizer, they must run without a report.
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTV_BENCH=OFF -DTV_DATA_TREE="$root/build/data" \
+log=$root/logs/test-tsan-build.log
+: > "$log"
+step "building the network tests under ThreadSanitizer (log: logs/test-tsan-build.log)"
+run "$log" "configuring" cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTV_BENCH=OFF \
+  -DTV_DATA_TREE="$root/build/data" \
   -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
   -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" > /dev/null
-cmake --build build-tsan -j"$jobs" --target test_net > build-tsan/build.log 2>&1 \
-  || { grep -E -A5 'error' build-tsan/build.log | head -80; exit 1; }
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
+build "$log" "thread sanitizer build" cmake --build build-tsan -j"$jobs" --target test_net
+step "running the network tests under ThreadSanitizer"
+# The two-process match runs in the other builds.
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net \
-  --gtest_filter=-NetEndToEnd.*:NetE2EChild.*  # the two-process match runs in the other builds
+  --gtest_filter=-NetEndToEnd.*:NetE2EChild.* --gtest_brief=1
 
 if compgen -G "tests/fuzz/fuzz_*.cpp" > /dev/null; then
   log=$root/logs/test-fuzz-build.log

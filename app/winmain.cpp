@@ -23,10 +23,11 @@ int32_t app_ended;
 // ends through the quit request, but reports the failure in its exit code.
 static int32_t startup_failed;
 
-static void startup_load_failed(const char* path) {
+static int32_t startup_load_failed(const char* path) {
   fprintf(stderr, "tovalune: cannot load %s\n", path);
   startup_failed = 1;
   pl_post_quit(0);
+  return 0;
 }
 
 int32_t EndApp(_DIDEVICE* dev) {
@@ -89,6 +90,80 @@ int app_message_loop(void) {
   }
 }
 
+// Sound, the empty polygon sets, voice tables, texture slots, text font, music,
+// the input method and the angle tables, in the order start-up opens them.
+void app_open_services(void) {
+  open_dsound(hwndApp);
+  initpolygonsrc(nullptr, 0);
+  init_voice(systemvoice, 48);
+  init_voice(p1voice, 48);
+  init_voice(p2voice, 48);
+  InitTexture();
+  InitTextureSub();
+  InitFont();
+  InitMusic(hwndApp);
+  InitMIDILoader(nullptr);
+  IME_init(hwndApp);
+  InitSinCosTable();
+  makecvttable();
+}
+
+// The tables every screen starts from and the files every screen needs, then the
+// first run mode and the transforms. A file that does not load is named and
+// ends the program through the quit request; the result is 0 then.
+int32_t app_load_shared_data(void) {
+  int32_t ok = 1;
+  global_pause = 0;
+  runmode.mode = RUN_NONE;
+  runmode.step = 0;
+
+  initapath(tobiapath, 255);
+  initscript(tobiscript, 255);
+  initapath(p1apath, 255);
+  initscript(p1script, 255);
+  initobject(&p1object, p1script, 360, 440, 1);
+  initapath(p2apath, 255);
+  initscript(p2script, 255);
+  initobject(&p2object, p2script, 640, 440, -1);
+  initapath(vsc_apath, 256);
+  initscript(vsc_script, 256);
+  initsprite(vsc_sprite, 256);
+  for (int i = 0; i < TOBIOBJECT_SLOTS; i++) initobject(&tobiobject[i], tobiscript, 9999, 9999, 1);
+  initsprite(systemsprite, 512);
+  initsprite(mapsprite, 512);
+  initsprite(tobisprite, 512);
+  initsprite(p1sprite, 512);
+  initsprite(p2sprite, 512);
+
+  loadvoicecfg("voice\\sysvoice.txt", systemvoice);
+  if (!loadfont("system\\font.png", 0)) ok = startup_load_failed("system\\font.png");
+  if (loadspritesrc("system\\sprite.txt", systemsprite, 512, pTexture, 1) != 0)
+    ok = startup_load_failed("system\\sprite.txt");
+  if (loadpath("effect\\tobipath.txt", tobipath, tobiapath, tobiscript, totl) != 0)
+    ok = startup_load_failed("effect\\tobipath.txt");
+
+  for (int i = 0; i < TOBIOBJECT_SLOTS; i++) initobject(&tobiobject[i], tobiscript, 400, 440, 1);
+  scrollx = 160;
+  drawableflag = 1;
+  initstage_versus(0, &stage, &p1config, &p2config, &p1object, &p2object);
+  initcapture(p1cap, 15);
+  initcapture(p2cap, 15);
+
+  runmode.mode = RUN_TITLE;
+  runmode.step = 0;
+  runmode.return_mode = 19;
+  runmode.netplay = 0;
+  stage.p1_control = 1;
+  stage.p2_control = 1;
+
+  app_set_matrices();
+
+  initpolygonsrc(superarts_bg, 255);
+  create_sa_map(superarts_bg, 2);
+
+  return ok;
+}
+
 int WinMain(void* instance, void* previous, const char* cmdline, int show) {
   (void)previous;
   (void)cmdline;
@@ -126,68 +201,10 @@ int WinMain(void* instance, void* previous, const char* cmdline, int show) {
     pl_window_shutdown();
     return 1;
   }
-  open_dsound(hwndApp);
-  initpolygonsrc(nullptr, 0);
-  init_voice(systemvoice, 48);
-  init_voice(p1voice, 48);
-  init_voice(p2voice, 48);
-  InitTexture();
-  InitTextureSub();
-  InitFont();
-  InitMusic(hwndApp);
-  InitMIDILoader(nullptr);
-  IME_init(hwndApp);
-  InitSinCosTable();
-  makecvttable();
+  app_open_services();
   pl_window_show(hwndApp);
 
-  global_pause = 0;
-  runmode.mode = RUN_NONE;
-  runmode.step = 0;
-
-  initapath(tobiapath, 255);
-  initscript(tobiscript, 255);
-  initapath(p1apath, 255);
-  initscript(p1script, 255);
-  initobject(&p1object, p1script, 360, 440, 1);
-  initapath(p2apath, 255);
-  initscript(p2script, 255);
-  initobject(&p2object, p2script, 640, 440, -1);
-  initapath(vsc_apath, 256);
-  initscript(vsc_script, 256);
-  initsprite(vsc_sprite, 256);
-  for (int i = 0; i < TOBIOBJECT_SLOTS; i++) initobject(&tobiobject[i], tobiscript, 9999, 9999, 1);
-  initsprite(systemsprite, 512);
-  initsprite(mapsprite, 512);
-  initsprite(tobisprite, 512);
-  initsprite(p1sprite, 512);
-  initsprite(p2sprite, 512);
-
-  loadvoicecfg("voice\\sysvoice.txt", systemvoice);
-  if (!loadfont("system\\font.png", 0)) startup_load_failed("system\\font.png");
-  if (loadspritesrc("system\\sprite.txt", systemsprite, 512, pTexture, 1) != 0)
-    startup_load_failed("system\\sprite.txt");
-  if (loadpath("effect\\tobipath.txt", tobipath, tobiapath, tobiscript, totl) != 0)
-    startup_load_failed("effect\\tobipath.txt");
-
-  for (int i = 0; i < TOBIOBJECT_SLOTS; i++) initobject(&tobiobject[i], tobiscript, 400, 440, 1);
-  scrollx = 160;
-  drawableflag = 1;
-  initstage_versus(0, &stage, &p1config, &p2config, &p1object, &p2object);
-  initcapture(p1cap, 15);
-  initcapture(p2cap, 15);
-
-  runmode.mode = RUN_TITLE;
-  runmode.step = 0;
-  runmode.return_mode = 19;
-  runmode.netplay = 0;
-  stage.p1_control = 1;
-  stage.p2_control = 1;
-
-  app_set_matrices();
-
-  initpolygonsrc(superarts_bg, 255);
-  create_sa_map(superarts_bg, 2);
+  app_load_shared_data();
 
   int code = app_message_loop();
   EndApp(&DIinput);

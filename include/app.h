@@ -55,6 +55,10 @@ extern void* hwndApp;
 extern const char winclassname[12];
 extern const char szAppName[12];
 int WinMain(void* instance, void* previous, const char* cmdline, int show);
+// The two halves of start-up after the device exists (tests start a game
+// without a message loop through them).
+void app_open_services(void);
+int32_t app_load_shared_data(void);
 int32_t EndApp(_DIDEVICE* dev);
 // The message loop of WinMain: runs until the quit request, returns its code.
 int app_message_loop(void);

@@ -77,57 +77,10 @@ bool mh_boot(const char* data_dir) {
   loadbuttonconfig("system\\button1.dat", &p1joybutton);
   loadbuttonconfig("system\\button2.dat", &p2joybutton);
   if (!InitDevices()) return load_failed("the drawing device");
-  open_dsound(hwndApp);
-  initpolygonsrc(nullptr, 0);
-  init_voice(systemvoice, 48);
-  init_voice(p1voice, 48);
-  init_voice(p2voice, 48);
-  InitTexture();
-  InitTextureSub();
-  InitFont();
-  InitMusic(hwndApp);
-  InitMIDILoader(nullptr);
-  InitSinCosTable();
-  makecvttable();
-
-  global_pause = 0;
+  app_open_services();
   chatsw = 0;
-  initapath(tobiapath, 255);
-  initscript(tobiscript, 255);
-  initapath(p1apath, 255);
-  initscript(p1script, 255);
-  initobject(&p1object, p1script, 360, 440, 1);
-  initapath(p2apath, 255);
-  initscript(p2script, 255);
-  initobject(&p2object, p2script, 640, 440, -1);
-  initsprite(systemsprite, 512);
-  initsprite(mapsprite, 512);
-  initsprite(tobisprite, 512);
-  initsprite(p1sprite, 512);
-  initsprite(p2sprite, 512);
-
-  bool ok = true;
-  loadvoicecfg("voice\\sysvoice.txt", systemvoice);
-  if (!loadfont("system\\font.png", 0)) ok = load_failed("system\\font.png");
-  if (loadspritesrc("system\\sprite.txt", systemsprite, 512, pTexture, 1) != 0)
-    ok = load_failed("system\\sprite.txt");
-  if (loadpath("effect\\tobipath.txt", tobipath, tobiapath, tobiscript, totl) != 0)
-    ok = load_failed("effect\\tobipath.txt");
-  for (int i = 0; i < TOBIOBJECT_SLOTS; i++) initobject(&tobiobject[i], tobiscript, 400, 440, 1);
-  scrollx = 160;
-  drawableflag = 1;
-  initstage_versus(0, &stage, &p1config, &p2config, &p1object, &p2object);
-  initcapture(p1cap, 15);
-  initcapture(p2cap, 15);
-  runmode.mode = RUN_TITLE;
-  runmode.step = 0;
-  runmode.return_mode = 19;
-  runmode.netplay = 0;
-  stage.p1_control = 1;
-  stage.p2_control = 1;
-  app_set_matrices();
-  initpolygonsrc(superarts_bg, 255);
-  create_sa_map(superarts_bg, 2);
+  bool ok = app_load_shared_data() != 0;
+  if (!ok) load_failed("a file every screen needs");
 
   mh_inner = default_tick_handlers;
   tick_handlers = wrappers;
