@@ -59,8 +59,23 @@ run "$log" "configuring" cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTV_
 build "$log" "thread sanitizer build" cmake --build build-tsan -j"$jobs" --target test_net
 step "running the network tests under ThreadSanitizer"
 # The two-process match runs in the other builds.
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net \
-  --gtest_filter=-NetEndToEnd.*:NetE2EChild.* --gtest_brief=1
+# The program's tests are dealt out over one shard a core, run side by side.
+tsan_work=$(mktemp -d)
+tsan_shards=$(( jobs < 8 ? jobs : 8 ))
+pids=()
+for (( i = 0; i < tsan_shards; i++ )); do
+  GTEST_TOTAL_SHARDS=$tsan_shards GTEST_SHARD_INDEX=$i \
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net \
+    --gtest_filter=-NetEndToEnd.*:NetE2EChild.* --gtest_brief=1 > "$tsan_work/$i.log" 2>&1 &
+  pids+=($!)
+done
+tsan_failed=0
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || { cat "$tsan_work/$i.log"; tsan_failed=1; }
+done
+rm -rf "$tsan_work"
+[ "$tsan_failed" = 0 ] || exit 1
+echo "    every network test ran clean in $tsan_shards shards"
 
 if compgen -G "tests/fuzz/fuzz_*.cpp" > /dev/null; then
   log=$root/logs/test-fuzz-build.log
@@ -69,16 +84,32 @@ if compgen -G "tests/fuzz/fuzz_*.cpp" > /dev/null; then
   run "$log" "configuring" env CC=clang CXX=clang++ cmake -S . -B build-fuzz \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON -DTV_BENCH=OFF
   build "$log" "fuzzer build" cmake --build build-fuzz -j"$jobs" --target fuzzers
-  step "running each fuzzer for 15 s"
+  step "running each fuzzer for 15 s, side by side"
+  # Each fuzzer is one single-threaded process: they run together, at most one a
+  # core, and each failure is shown with the end of its log.
+  fuzz_work=$(mktemp -d)
+  pids=() names=()
   for f in build-fuzz/tests/fuzz_*; do
     name=$(basename "$f"); name=${name#fuzz_}
     corpus=tests/fuzz/corpus/$name
-    work=$(mktemp -d)
-    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    echo "    -- $name"
-    "$f" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 "$work" > "$work.log" 2>&1 \
-      || { tail -40 "$work.log"; exit 1; }
-    rm -rf "$work" "$work.log"
+    mkdir -p "$fuzz_work/$name"
+    [ -d "$corpus" ] && cp -r "$corpus"/. "$fuzz_work/$name"/
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.2; done
+    "$f" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 "$fuzz_work/$name" \
+      > "$fuzz_work/$name.log" 2>&1 &
+    pids+=($!) names+=("$name")
   done
+  fuzz_failed=0
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "    -- ${names[$i]}"
+    else
+      echo "    -- ${names[$i]} FAILED"
+      tail -40 "$fuzz_work/${names[$i]}.log"
+      fuzz_failed=1
+    fi
+  done
+  rm -rf "$fuzz_work"
+  [ "$fuzz_failed" = 0 ] || exit 1
 fi
 echo "all tests passed"
