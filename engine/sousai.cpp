@@ -35,18 +35,41 @@ void contact(_OBJECT* i, _OBJECT* j) {
   if (j->durability <= 0) cancel(j);
 }
 
+// The attack boxes of one pass, each placed once. A box changes only when its
+// object is cancelled, and a cancelled object (attack NP) takes no further part
+// in the pass, so boxes placed before the pass are the ones each test would
+// place. Objects past the table's size place theirs at each test.
+enum { CLASH_CACHE = 256 };
+struct clash_boxes {
+  judge_box box[CLASH_CACHE];
+  bool has[CLASH_CACHE];
+  int32_t count;
+};
+
+bool attack_box(const clash_boxes& c, _OBJECT* obj, stype* sp, int32_t k, judge_box* out) {
+  if (k < c.count) {
+    if (!c.has[k]) return false;
+    *out = c.box[k];
+    return true;
+  }
+  const sbody* p = judge_piece0(&obj[k], sp);
+  if (!p) return false;
+  *out = judge_place(&obj[k], p->attack_box);
+  return true;
+}
+
 // i's box is taken once: a projectile cancelled by one opponent still meets
 // the others of the same pass.
-void clash_against(_OBJECT* obj, stype* sp, int32_t total, int32_t i, int32_t other) {
-  const sbody* ip = judge_piece0(&obj[i], sp);
-  if (!ip) return;
-  const judge_box ib = judge_place(&obj[i], ip->attack_box);
+void clash_against(_OBJECT* obj, stype* sp, int32_t total, int32_t i, int32_t other,
+                   const clash_boxes& c) {
+  judge_box ib;
+  if (!attack_box(c, obj, sp, i, &ib)) return;
   for (int32_t j = 0; j < total; j++) {
     _OBJECT* o = &obj[j];
     if (o->owner != other || o->attack == ATTACK_NP) continue;
-    const sbody* jp = judge_piece0(o, sp);
-    if (!jp) continue;
-    if (judge_touch(judge_place(o, jp->attack_box), ib)) contact(&obj[i], o);
+    judge_box jb;
+    if (!attack_box(c, obj, sp, j, &jb)) continue;
+    if (judge_touch(jb, ib)) contact(&obj[i], o);
   }
 }
 
@@ -54,13 +77,23 @@ void clash_against(_OBJECT* obj, stype* sp, int32_t total, int32_t i, int32_t ot
 
 void sousai(_OBJECT* obj, stype* sp, int32_t total) {
   pl_lock_enter(&global_cs);  // re-entrant: the match tick already holds it
+  static clash_boxes c;       // used under the lock only
+  c.count = total <= 0 ? 0 : total < CLASH_CACHE ? total : CLASH_CACHE;
+  for (int32_t k = 0; k < c.count; k++) {
+    c.has[k] = false;
+    if (obj[k].attack == ATTACK_NP) continue;
+    const sbody* p = judge_piece0(&obj[k], sp);
+    if (!p) continue;
+    c.box[k] = judge_place(&obj[k], p->attack_box);
+    c.has[k] = true;
+  }
   for (int32_t i = 0; i < total; i++) {
     _OBJECT* o = &obj[i];
     if (o->owner == OWNER_FREE || !o->script) continue;
     if (o->owner == OWNER_SIDE1 && o->attack != ATTACK_NP)
-      clash_against(obj, sp, total, i, OWNER_SIDE2);
+      clash_against(obj, sp, total, i, OWNER_SIDE2, c);
     if (o->owner == OWNER_SIDE2 && o->attack != ATTACK_NP)
-      clash_against(obj, sp, total, i, OWNER_SIDE1);
+      clash_against(obj, sp, total, i, OWNER_SIDE1, c);
   }
   pl_lock_leave(&global_cs);
 }

@@ -14,6 +14,8 @@ struct pl_texture {
   int w, h;
   unsigned id;
   uint8_t* pixels;  // kept so the texture survives a lost context
+  // Filters and wrapping belong to the GL texture object: what was last sent.
+  GLint sent_mag, sent_min, sent_wrap_s, sent_wrap_t;
 };
 
 namespace {
@@ -23,8 +25,31 @@ typedef void(APIENTRY* PFN_DeleteFramebuffers)(GLsizei, const GLuint*);
 typedef void(APIENTRY* PFN_BindFramebuffer)(GLenum, GLuint);
 typedef void(APIENTRY* PFN_FramebufferTexture2D)(GLenum, GLenum, GLenum, GLuint, GLint);
 typedef GLenum(APIENTRY* PFN_CheckFramebufferStatus)(GLenum);
+typedef void(APIENTRY* PFN_BlitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint,
+                                            GLint, GLbitfield, GLenum);
 
-enum { RS_MAX = 256, TSS_MAX = 8, SAMP_MAX = 8, REC_MAX = 200000 };
+// Everything GL is told before a draw, derived from the device's state. Draws
+// whose keys are equal go to GL together, and only what differs from the key
+// GL last received is sent again.
+typedef struct gl_key {
+  GLboolean blend, alpha_test, cull, has_tex;
+  GLenum blend_src, blend_dst, alpha_func, front_face;
+  GLfloat alpha_ref;
+  pl_texture* tex;
+  GLuint tex_gl;
+  GLint mag, min, wrap_s, wrap_t;
+  GLint rgb_mode, rgb_src0, rgb_src1, alpha_mode, alpha_src0, alpha_src1;
+  pl_matrix proj, modelview;
+} gl_key;
+
+// One vertex as GL reads it from the batch: colour bytes in R, G, B, A order.
+typedef struct gl_vertex {
+  float x, y, z;
+  uint8_t rgba[4];
+  float u, v;
+} gl_vertex;
+
+enum { RS_MAX = 256, TSS_MAX = 8, SAMP_MAX = 8, REC_MAX = 200000, BATCH_MAX = 6 * 4096 };
 
 struct Device {
   int exists;
@@ -37,6 +62,13 @@ struct Device {
   PFN_BindFramebuffer BindFramebuffer;
   PFN_FramebufferTexture2D FramebufferTexture2D;
   PFN_CheckFramebufferStatus CheckFramebufferStatus;
+  PFN_BlitFramebuffer BlitFramebuffer;  // null where the driver has none
+  int swap_interval;
+  // A frame drawn while the window is as large as the back buffer goes straight
+  // into the window's own buffer, and present has nothing to copy. That needs a
+  // window buffer of 8 bits a colour channel, like the off-screen one.
+  int direct_ok;
+  int direct;  // the frame in progress is drawn into the window's buffer
 
   uint32_t rs[RS_MAX];
   uint32_t tss[TSS_MAX];
@@ -47,9 +79,25 @@ struct Device {
   pl_texture* tex;
   int lost;
   int resets_fail;
+
+  // The key of the state in force, worked out again only after a change.
+  int key_dirty;
+  gl_key key;
+  // What GL holds now; nothing of it is trusted while `sent_valid` is 0.
+  int sent_valid;
+  gl_key sent;
+  GLuint bound_tex;  // meaningful only while `sent_valid`
+  // Triangles waiting to be drawn with `batch_key`.
+  gl_key batch_key;
+  int batch_count;
+  gl_vertex batch[BATCH_MAX];
 };
 
 Device D;
+int g_batching = 1;        // 0: every draw goes to GL by itself with every state
+unsigned g_submissions;    // draws handed to GL since the program started
+int g_refuse_vsync;
+int g_force_offscreen;
 unsigned g_next_tex_id = 1;
 
 int g_recording;
@@ -113,10 +161,13 @@ void upload(pl_texture* t) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
+  t->sent_mag = t->sent_min = GL_NEAREST;
+  t->sent_wrap_s = t->sent_wrap_t = GL_REPEAT;
 }
 
 int make_backbuffer(int w, int h) {
   if (!gl_live()) return 1;
+  D.sent_valid = 0;
   if (D.fbo) {
     D.DeleteFramebuffers(1, &D.fbo);
     glDeleteTextures(1, &D.fbo_tex);
@@ -134,8 +185,37 @@ int make_backbuffer(int w, int h) {
   D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
   D.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, D.fbo_tex, 0);
   int ok = D.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  D.direct = 0;
   glViewport(0, 0, w, h);
   return ok;
+}
+
+// Where this frame draws: the window's buffer or the off-screen back buffer.
+void bind_target(void) {
+  D.BindFramebuffer(GL_FRAMEBUFFER, D.direct ? 0 : D.fbo);
+  glViewport(0, 0, D.bbw, D.bbh);
+}
+
+// A frame starts: it goes into the window's buffer when nothing needs stretching.
+void choose_target(void) {
+  int ww = 0, wh = 0;
+  pl_window_client_size(&ww, &wh);
+  D.direct = D.direct_ok && !g_force_offscreen && ww == D.bbw && wh == D.bbh;
+}
+
+int window_buffer_fits(void) {
+  D.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint r = 0, g = 0, b = 0, a = 0;
+  glGetIntegerv(GL_RED_BITS, &r);
+  glGetIntegerv(GL_GREEN_BITS, &g);
+  glGetIntegerv(GL_BLUE_BITS, &b);
+  glGetIntegerv(GL_ALPHA_BITS, &a);
+  if (r != 8 || g != 8 || b != 8) return 0;
+  if (a == 0) return 1;  // what the device reads as opaque, as the game expects
+  // An alpha channel in a shown window would let a compositor see through the
+  // picture where blending left alpha below one; off screen nobody sees it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return a == 8 && driver && strcmp(driver, "offscreen") == 0;
 }
 
 GLenum gl_blend(uint32_t b) {
@@ -167,90 +247,178 @@ GLenum gl_cmp(uint32_t c) {
   }
 }
 
-// Texture-stage operation -> fixed-function combiner.
-void combiner(GLenum which_mode, GLenum src0, GLenum src1, uint32_t op, uint32_t a1,
-              uint32_t a2, int has_tex) {
-  auto source = [&](uint32_t arg) -> GLenum {
-    if (arg == PL_TA_TEXTURE && has_tex) return GL_TEXTURE;
-    return GL_PRIMARY_COLOR;
-  };
+GLenum combiner_source(uint32_t arg, int has_tex) {
+  return arg == PL_TA_TEXTURE && has_tex ? GL_TEXTURE : GL_PRIMARY_COLOR;
+}
+
+// Texture-stage operation -> fixed-function combiner mode and sources.
+void combiner(uint32_t op, uint32_t a1, uint32_t a2, int has_tex, GLint* mode, GLint* src0,
+              GLint* src1) {
+  *src1 = GL_PRIMARY_COLOR;
   switch (op) {
     case PL_TOP_SELECTARG1:
-      glTexEnvi(GL_TEXTURE_ENV, which_mode, GL_REPLACE);
-      glTexEnvi(GL_TEXTURE_ENV, src0, (GLint)source(a1));
+      *mode = GL_REPLACE;
+      *src0 = (GLint)combiner_source(a1, has_tex);
       break;
     case PL_TOP_SELECTARG2:
-      glTexEnvi(GL_TEXTURE_ENV, which_mode, GL_REPLACE);
-      glTexEnvi(GL_TEXTURE_ENV, src0, (GLint)source(a2));
+      *mode = GL_REPLACE;
+      *src0 = (GLint)combiner_source(a2, has_tex);
       break;
     case PL_TOP_DISABLE:
-      glTexEnvi(GL_TEXTURE_ENV, which_mode, GL_REPLACE);
-      glTexEnvi(GL_TEXTURE_ENV, src0, GL_PRIMARY_COLOR);
+      *mode = GL_REPLACE;
+      *src0 = GL_PRIMARY_COLOR;
       break;
     default:  // modulate
-      glTexEnvi(GL_TEXTURE_ENV, which_mode, GL_MODULATE);
-      glTexEnvi(GL_TEXTURE_ENV, src0, (GLint)source(a1));
-      glTexEnvi(GL_TEXTURE_ENV, src1, (GLint)source(a2));
+      *mode = GL_MODULATE;
+      *src0 = (GLint)combiner_source(a1, has_tex);
+      *src1 = (GLint)combiner_source(a2, has_tex);
       break;
   }
 }
 
-// Brings GL in line with the device state before a draw.
-void apply_state(void) {
-  if (D.rs[PL_RS_ALPHABLENDENABLE]) glEnable(GL_BLEND);
-  else glDisable(GL_BLEND);
-  glBlendFunc(gl_blend(D.rs[PL_RS_SRCBLEND]), gl_blend(D.rs[PL_RS_DESTBLEND]));
-  if (D.rs[PL_RS_ALPHATESTENABLE]) glEnable(GL_ALPHA_TEST);
-  else glDisable(GL_ALPHA_TEST);
-  glAlphaFunc(gl_cmp(D.rs[PL_RS_ALPHAFUNC]), (GLclampf)((D.rs[PL_RS_ALPHAREF] & 0xFF) / 255.0f));
-  if (D.rs[PL_RS_CULLMODE] == PL_CULL_NONE) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    // Winding is judged on screen with y down; GL judges it with y up.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(D.rs[PL_RS_CULLMODE] == PL_CULL_CW ? GL_CW : GL_CCW);
-  }
-  glDisable(GL_DEPTH_TEST);  // there is no depth buffer
-  glDisable(GL_LIGHTING);
-
+// The GL state the device's state stands for.
+void make_key(gl_key* k) {
+  memset(k, 0, sizeof *k);
+  k->blend = D.rs[PL_RS_ALPHABLENDENABLE] ? GL_TRUE : GL_FALSE;
+  k->blend_src = gl_blend(D.rs[PL_RS_SRCBLEND]);
+  k->blend_dst = gl_blend(D.rs[PL_RS_DESTBLEND]);
+  k->alpha_test = D.rs[PL_RS_ALPHATESTENABLE] ? GL_TRUE : GL_FALSE;
+  k->alpha_func = gl_cmp(D.rs[PL_RS_ALPHAFUNC]);
+  k->alpha_ref = (GLfloat)((D.rs[PL_RS_ALPHAREF] & 0xFF) / 255.0f);
+  // Winding is judged as the picture is seen. GL's window rows run upwards, but
+  // a picture keeps its winding whichever way its rows are counted, so the
+  // clockwise mode culls what GL calls clockwise: those become GL's back faces.
+  k->cull = D.rs[PL_RS_CULLMODE] != PL_CULL_NONE ? GL_TRUE : GL_FALSE;
+  k->front_face = D.rs[PL_RS_CULLMODE] == PL_CULL_CW ? GL_CCW : GL_CW;
+  if (!k->cull) k->front_face = GL_CCW;
   int has_tex = D.tex && D.tex->gl;
+  k->has_tex = has_tex ? GL_TRUE : GL_FALSE;
   if (has_tex) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, D.tex->gl);
-    GLint mag = D.samp[PL_SAMP_MAGFILTER] == PL_TEXF_LINEAR ? GL_LINEAR : GL_NEAREST;
-    GLint min = D.samp[PL_SAMP_MINFILTER] == PL_TEXF_LINEAR ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
-                    D.samp[PL_SAMP_ADDRESSU] == PL_TADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
-                    D.samp[PL_SAMP_ADDRESSV] == PL_TADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-  } else {
-    glDisable(GL_TEXTURE_2D);
+    k->tex = D.tex;
+    k->tex_gl = D.tex->gl;
+    k->mag = D.samp[PL_SAMP_MAGFILTER] == PL_TEXF_LINEAR ? GL_LINEAR : GL_NEAREST;
+    k->min = D.samp[PL_SAMP_MINFILTER] == PL_TEXF_LINEAR ? GL_LINEAR : GL_NEAREST;
+    k->wrap_s = D.samp[PL_SAMP_ADDRESSU] == PL_TADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    k->wrap_t = D.samp[PL_SAMP_ADDRESSV] == PL_TADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
   }
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-  combiner(GL_COMBINE_RGB, GL_SRC0_RGB, GL_SRC1_RGB, D.tss[PL_TSS_COLOROP], D.tss[PL_TSS_COLORARG1],
-           D.tss[PL_TSS_COLORARG2], has_tex);
-  combiner(GL_COMBINE_ALPHA, GL_SRC0_ALPHA, GL_SRC1_ALPHA, D.tss[PL_TSS_ALPHAOP],
-           D.tss[PL_TSS_ALPHAARG1], D.tss[PL_TSS_ALPHAARG2], has_tex);
+  combiner(D.tss[PL_TSS_COLOROP], D.tss[PL_TSS_COLORARG1], D.tss[PL_TSS_COLORARG2], has_tex,
+           &k->rgb_mode, &k->rgb_src0, &k->rgb_src1);
+  combiner(D.tss[PL_TSS_ALPHAOP], D.tss[PL_TSS_ALPHAARG1], D.tss[PL_TSS_ALPHAARG2], has_tex,
+           &k->alpha_mode, &k->alpha_src0, &k->alpha_src1);
 
   // Row-vector matrices load into GL unchanged (GL reads them column-major).
   // After the projection: clip depth 0..1 becomes -1..1, and the picture moves
   // half a pixel right and down, since the device the game was drawn for puts
   // pixel centres on whole coordinates where GL puts them on halves.
-  pl_matrix wv, fix, pf;
-  pl_matrix_multiply(&wv, &D.world, &D.view);
+  pl_matrix fix;
+  pl_matrix_multiply(&k->modelview, &D.world, &D.view);
   pl_matrix_identity(&fix);
   fix.m[2][2] = 2.0f;
   fix.m[3][2] = -1.0f;
   fix.m[3][0] = 1.0f / (float)D.bbw;
   fix.m[3][1] = -1.0f / (float)D.bbh;
-  pl_matrix_multiply(&pf, &D.proj, &fix);
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(&pf.m[0][0]);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(&wv.m[0][0]);
+  pl_matrix_multiply(&k->proj, &D.proj, &fix);
+}
+
+void enable(GLenum cap, GLboolean on) {
+  if (on) glEnable(cap);
+  else glDisable(cap);
+}
+
+// Brings GL in line with `k`, sending only what differs from what GL holds.
+void send_state(const gl_key* k) {
+  gl_key* s = &D.sent;
+  const int all = !D.sent_valid || !g_batching;
+  if (all) {
+    glDisable(GL_DEPTH_TEST);  // there is no depth buffer
+    glDisable(GL_LIGHTING);
+    glCullFace(GL_BACK);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  if (all || s->blend != k->blend) enable(GL_BLEND, k->blend);
+  if (all || s->blend_src != k->blend_src || s->blend_dst != k->blend_dst)
+    glBlendFunc(k->blend_src, k->blend_dst);
+  if (all || s->alpha_test != k->alpha_test) enable(GL_ALPHA_TEST, k->alpha_test);
+  if (all || s->alpha_func != k->alpha_func || s->alpha_ref != k->alpha_ref)
+    glAlphaFunc(k->alpha_func, k->alpha_ref);
+  if (all || s->cull != k->cull) enable(GL_CULL_FACE, k->cull);
+  if (all || s->front_face != k->front_face) glFrontFace(k->front_face);
+  if (all || s->has_tex != k->has_tex) enable(GL_TEXTURE_2D, k->has_tex);
+  if (k->has_tex) {
+    if (all || D.bound_tex != k->tex_gl) glBindTexture(GL_TEXTURE_2D, k->tex_gl);
+    D.bound_tex = k->tex_gl;
+    pl_texture* t = k->tex;
+    if (all || t->sent_mag != k->mag) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, k->mag);
+    if (all || t->sent_min != k->min) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, k->min);
+    if (all || t->sent_wrap_s != k->wrap_s)
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, k->wrap_s);
+    if (all || t->sent_wrap_t != k->wrap_t)
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, k->wrap_t);
+    t->sent_mag = k->mag;
+    t->sent_min = k->min;
+    t->sent_wrap_s = k->wrap_s;
+    t->sent_wrap_t = k->wrap_t;
+  }
+  if (all || s->rgb_mode != k->rgb_mode) glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, k->rgb_mode);
+  if (all || s->rgb_src0 != k->rgb_src0) glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, k->rgb_src0);
+  if (all || s->rgb_src1 != k->rgb_src1) glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, k->rgb_src1);
+  if (all || s->alpha_mode != k->alpha_mode)
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, k->alpha_mode);
+  if (all || s->alpha_src0 != k->alpha_src0)
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, k->alpha_src0);
+  if (all || s->alpha_src1 != k->alpha_src1)
+    glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, k->alpha_src1);
+  if (all || memcmp(&s->proj, &k->proj, sizeof k->proj) != 0) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(&k->proj.m[0][0]);
+  }
+  if (all || memcmp(&s->modelview, &k->modelview, sizeof k->modelview) != 0) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(&k->modelview.m[0][0]);
+  }
+  *s = *k;
+  s->tex = nullptr;  // only the GL name is GL's; the record may go
+  D.sent_valid = 1;
+}
+
+// Draws the waiting triangles, in the order they came.
+void flush(void) {
+  if (D.batch_count == 0) return;
+  if (gl_live() && !D.lost) {
+    send_state(&D.batch_key);
+    glVertexPointer(3, GL_FLOAT, sizeof(gl_vertex), &D.batch[0].x);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(gl_vertex), D.batch[0].rgba);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(gl_vertex), &D.batch[0].u);
+    glDrawArrays(GL_TRIANGLES, 0, D.batch_count);
+    g_submissions++;
+  }
+  D.batch_count = 0;
+}
+
+// Something other than a draw is about to use GL: the batch goes first, and
+// what that something changes is no longer known.
+void gl_touch(void) {
+  flush();
+  D.sent_valid = 0;
+}
+
+void state_changed(void) {
+  D.key_dirty = 1;
+}
+
+void put_vertex(gl_vertex* o, const pl_lvertex* v) {
+  o->x = v->x;
+  o->y = v->y;
+  o->z = v->z;
+  o->rgba[0] = (uint8_t)(v->color >> 16);
+  o->rgba[1] = (uint8_t)(v->color >> 8);
+  o->rgba[2] = (uint8_t)v->color;
+  o->rgba[3] = (uint8_t)(v->color >> 24);
+  o->u = v->tu;
+  o->v = v->tv;
 }
 
 }  // namespace
@@ -277,7 +445,13 @@ int pl_gfx_create(int backend, int width, int height) {
       return 0;
     }
     SDL_GL_MakeCurrent(win, D.ctx);
-    SDL_GL_SetSwapInterval(0);
+    // The default interval waits for the vertical retrace; a driver that will
+    // not wait presents at once.
+    D.swap_interval = 1;
+    if (g_refuse_vsync || SDL_GL_SetSwapInterval(1) != 0) {
+      SDL_GL_SetSwapInterval(0);
+      D.swap_interval = 0;
+    }
     D.GenFramebuffers = (PFN_GenFramebuffers)SDL_GL_GetProcAddress("glGenFramebuffers");
     D.DeleteFramebuffers = (PFN_DeleteFramebuffers)SDL_GL_GetProcAddress("glDeleteFramebuffers");
     D.BindFramebuffer = (PFN_BindFramebuffer)SDL_GL_GetProcAddress("glBindFramebuffer");
@@ -285,6 +459,7 @@ int pl_gfx_create(int backend, int width, int height) {
         (PFN_FramebufferTexture2D)SDL_GL_GetProcAddress("glFramebufferTexture2D");
     D.CheckFramebufferStatus =
         (PFN_CheckFramebufferStatus)SDL_GL_GetProcAddress("glCheckFramebufferStatus");
+    D.BlitFramebuffer = (PFN_BlitFramebuffer)SDL_GL_GetProcAddress("glBlitFramebuffer");
     if (!D.GenFramebuffers || !D.BindFramebuffer || !D.FramebufferTexture2D ||
         !D.CheckFramebufferStatus || !D.DeleteFramebuffers) {
       snprintf(why_text, sizeof why_text,
@@ -303,6 +478,8 @@ int pl_gfx_create(int backend, int width, int height) {
   D.bbh = height;
   D.exists = 1;
   default_state();
+  D.key_dirty = 1;
+  if (gl_live()) D.direct_ok = window_buffer_fits();
   if (!make_backbuffer(width, height)) {
     pl_gfx_release();
     return 0;
@@ -312,6 +489,7 @@ int pl_gfx_create(int backend, int width, int height) {
 
 void pl_gfx_release(void) {
   if (!D.exists) return;
+  D.batch_count = 0;
   if (gl_live()) {
     if (D.fbo) D.DeleteFramebuffers(1, &D.fbo);
     if (D.fbo_tex) glDeleteTextures(1, &D.fbo_tex);
@@ -323,23 +501,30 @@ void pl_gfx_release(void) {
 int pl_gfx_exists(void) { return D.exists; }
 
 int pl_gfx_reset(int width, int height) {
-  pl_rec r = rec_of(PL_REC_RESET);
   if (!D.exists) return PL_ERR_FAIL;
   if (D.lost && D.resets_fail) {
-    r.value = PL_ERR_DEVICELOST;
-    rec_push(r);
+    if (g_recording) {
+      pl_rec r = rec_of(PL_REC_RESET);
+      r.value = PL_ERR_DEVICELOST;
+      rec_push(r);
+    }
     return PL_ERR_DEVICELOST;
   }
+  gl_touch();
   if (width <= 0 || height <= 0) pl_window_client_size(&width, &height);
   if (width <= 0 || height <= 0) { width = 640; height = 480; }
   D.lost = 0;
   D.bbw = width;
   D.bbh = height;
   default_state();
+  D.key_dirty = 1;
   make_backbuffer(width, height);
-  r.a = width;
-  r.b = height;
-  rec_push(r);
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_RESET);
+    r.a = width;
+    r.b = height;
+    rec_push(r);
+  }
   return PL_OK;
 }
 
@@ -347,13 +532,16 @@ int pl_gfx_backbuffer_width(void) { return D.bbw; }
 int pl_gfx_backbuffer_height(void) { return D.bbh; }
 
 int pl_gfx_clear(uint32_t argb) {
-  pl_rec r = rec_of(PL_REC_CLEAR);
-  r.value = argb;
-  rec_push(r);
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_CLEAR);
+    r.value = argb;
+    rec_push(r);
+  }
   if (!D.exists) return PL_ERR_FAIL;
   if (gl_live() && !D.lost) {
-    D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
-    glViewport(0, 0, D.bbw, D.bbh);
+    flush();
+    choose_target();
+    bind_target();
     glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
                  (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -362,63 +550,85 @@ int pl_gfx_clear(uint32_t argb) {
 }
 
 int pl_gfx_begin_scene(void) {
-  rec_push(rec_of(PL_REC_BEGIN));
+  if (g_recording) rec_push(rec_of(PL_REC_BEGIN));
   if (gl_live() && !D.lost) {
-    D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
-    glViewport(0, 0, D.bbw, D.bbh);
+    flush();
+    bind_target();
   }
   return D.exists ? PL_OK : PL_ERR_FAIL;
 }
 
 int pl_gfx_end_scene(void) {
-  rec_push(rec_of(PL_REC_END));
+  if (g_recording) rec_push(rec_of(PL_REC_END));
+  flush();
   return D.exists ? PL_OK : PL_ERR_FAIL;
 }
 
+namespace {
+
+// The back buffer over the whole client area: a straight copy when the sizes
+// agree, else stretched with linear filtering.
+void show_backbuffer(void) {
+  int ww = 0, wh = 0;
+  pl_window_client_size(&ww, &wh);
+  if (ww == D.bbw && wh == D.bbh && D.BlitFramebuffer) {
+    D.BindFramebuffer(GL_READ_FRAMEBUFFER, D.fbo);
+    D.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    D.BlitFramebuffer(0, 0, D.bbw, D.bbh, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return;
+  }
+  // The quad covers every pixel of the window, so nothing needs clearing first.
+  D.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, ww, wh);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, D.fbo_tex);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glBegin(GL_TRIANGLE_FAN);
+  glTexCoord2f(0, 0); glVertex2f(-1, -1);
+  glTexCoord2f(1, 0); glVertex2f(1, -1);
+  glTexCoord2f(1, 1); glVertex2f(1, 1);
+  glTexCoord2f(0, 1); glVertex2f(-1, 1);
+  glEnd();
+}
+
+}  // namespace
+
 int pl_gfx_present(void) {
-  pl_rec r = rec_of(PL_REC_PRESENT);
   int result = PL_OK;
   if (!D.exists) result = PL_ERR_FAIL;
   else if (D.lost) result = PL_ERR_DEVICELOST;
   else if (gl_live()) {
-    // Stretch the back buffer over the whole client area.
-    int ww = 0, wh = 0;
-    pl_window_client_size(&ww, &wh);
-    D.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, ww, wh);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, D.fbo_tex);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glBegin(GL_TRIANGLE_FAN);
-    glTexCoord2f(0, 0); glVertex2f(-1, -1);
-    glTexCoord2f(1, 0); glVertex2f(1, -1);
-    glTexCoord2f(1, 1); glVertex2f(1, 1);
-    glTexCoord2f(0, 1); glVertex2f(-1, 1);
-    glEnd();
+    gl_touch();
+    if (!D.direct) show_backbuffer();
     SDL_GL_SwapWindow((SDL_Window*)pl_window_sdl());
-    D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
-    glViewport(0, 0, D.bbw, D.bbh);
+    bind_target();
   }
-  r.value = (uint32_t)result;
-  rec_push(r);
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_PRESENT);
+    r.value = (uint32_t)result;
+    rec_push(r);
+  }
   return result;
 }
 
 void pl_gfx_set_render_state(int state, uint32_t value) {
-  pl_rec r = rec_of(PL_REC_RENDER_STATE);
-  r.a = state;
-  r.value = value;
-  rec_push(r);
-  if (state >= 0 && state < RS_MAX) D.rs[state] = value;
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_RENDER_STATE);
+    r.a = state;
+    r.value = value;
+    rec_push(r);
+  }
+  if (state >= 0 && state < RS_MAX && D.rs[state] != value) {
+    D.rs[state] = value;
+    state_changed();
+  }
 }
 
 uint32_t pl_gfx_get_render_state(int state) {
@@ -426,12 +636,17 @@ uint32_t pl_gfx_get_render_state(int state) {
 }
 
 void pl_gfx_set_texture_stage_state(int stage, int state, uint32_t value) {
-  pl_rec r = rec_of(PL_REC_TSS);
-  r.stage = stage;
-  r.a = state;
-  r.value = value;
-  rec_push(r);
-  if (stage == 0 && state >= 0 && state < TSS_MAX) D.tss[state] = value;
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_TSS);
+    r.stage = stage;
+    r.a = state;
+    r.value = value;
+    rec_push(r);
+  }
+  if (stage == 0 && state >= 0 && state < TSS_MAX && D.tss[state] != value) {
+    D.tss[state] = value;
+    state_changed();
+  }
 }
 
 uint32_t pl_gfx_get_texture_stage_state(int stage, int state) {
@@ -439,12 +654,17 @@ uint32_t pl_gfx_get_texture_stage_state(int stage, int state) {
 }
 
 void pl_gfx_set_sampler_state(int sampler, int state, uint32_t value) {
-  pl_rec r = rec_of(PL_REC_SAMPLER);
-  r.stage = sampler;
-  r.a = state;
-  r.value = value;
-  rec_push(r);
-  if (sampler == 0 && state >= 0 && state < SAMP_MAX) D.samp[state] = value;
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_SAMPLER);
+    r.stage = sampler;
+    r.a = state;
+    r.value = value;
+    rec_push(r);
+  }
+  if (sampler == 0 && state >= 0 && state < SAMP_MAX && D.samp[state] != value) {
+    D.samp[state] = value;
+    state_changed();
+  }
 }
 
 uint32_t pl_gfx_get_sampler_state(int sampler, int state) {
@@ -452,13 +672,19 @@ uint32_t pl_gfx_get_sampler_state(int sampler, int state) {
 }
 
 void pl_gfx_set_transform(int which, const pl_matrix* m) {
-  pl_rec r = rec_of(PL_REC_TRANSFORM);
-  r.a = which;
-  r.matrix = *m;
-  rec_push(r);
-  if (which == PL_TS_WORLD) D.world = *m;
-  else if (which == PL_TS_VIEW) D.view = *m;
-  else if (which == PL_TS_PROJECTION) D.proj = *m;
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_TRANSFORM);
+    r.a = which;
+    r.matrix = *m;
+    rec_push(r);
+  }
+  pl_matrix* to = which == PL_TS_WORLD ? &D.world
+                  : which == PL_TS_VIEW ? &D.view
+                  : which == PL_TS_PROJECTION ? &D.proj : nullptr;
+  if (to && memcmp(to, m, sizeof *m) != 0) {
+    *to = *m;
+    state_changed();
+  }
 }
 
 void pl_gfx_get_transform(int which, pl_matrix* m) {
@@ -469,48 +695,67 @@ void pl_gfx_get_transform(int which, pl_matrix* m) {
 }
 
 void pl_gfx_set_material(const pl_material* m) {
-  rec_push(rec_of(PL_REC_MATERIAL));
+  if (g_recording) rec_push(rec_of(PL_REC_MATERIAL));
   D.material = *m;
 }
 
 void pl_gfx_set_fvf(uint32_t fvf) {
-  pl_rec r = rec_of(PL_REC_FVF);
-  r.value = fvf;
-  rec_push(r);
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_FVF);
+    r.value = fvf;
+    rec_push(r);
+  }
   D.fvf = fvf;
 }
 
 void pl_gfx_set_texture(int stage, pl_texture* tex) {
-  pl_rec r = rec_of(PL_REC_TEXTURE);
-  r.stage = stage;
-  r.value = tex ? tex->id : 0;
-  rec_push(r);
-  if (stage == 0) D.tex = tex;
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_TEXTURE);
+    r.stage = stage;
+    r.value = tex ? tex->id : 0;
+    rec_push(r);
+  }
+  if (stage == 0 && D.tex != tex) {
+    D.tex = tex;
+    state_changed();
+  }
 }
 
 pl_texture* pl_gfx_get_texture(int stage) { return stage == 0 ? D.tex : nullptr; }
 
 int pl_gfx_draw_fan_up(int primitives, const void* vertices, int stride) {
-  pl_rec r = rec_of(PL_REC_DRAW);
   int n = primitives + 2;
-  r.nverts = n;
-  r.value = D.tex ? D.tex->id : 0;
-  for (int i = 0; i < n && i < 8 && vertices; i++)
-    memcpy(&r.v[i], (const char*)vertices + (size_t)i * (size_t)stride, sizeof(pl_lvertex));
-  rec_push(r);
+  if (g_recording) {
+    pl_rec r = rec_of(PL_REC_DRAW);
+    r.nverts = n;
+    r.value = D.tex ? D.tex->id : 0;
+    for (int i = 0; i < n && i < 8 && vertices; i++)
+      memcpy(&r.v[i], (const char*)vertices + (size_t)i * (size_t)stride, sizeof(pl_lvertex));
+    rec_push(r);
+  }
   if (!D.exists || !vertices || primitives <= 0 || stride < (int)sizeof(pl_lvertex) ||
       D.fvf != (PL_FVF_XYZ | PL_FVF_DIFFUSE | PL_FVF_TEX1))
     return PL_ERR_FAIL;
   if (!gl_live() || D.lost) return PL_OK;
-  apply_state();
-  glBegin(GL_TRIANGLE_FAN);
-  for (int i = 0; i < n; i++) {
-    const pl_lvertex* v = (const pl_lvertex*)((const char*)vertices + (size_t)i * (size_t)stride);
-    glColor4ub((v->color >> 16) & 0xFF, (v->color >> 8) & 0xFF, v->color & 0xFF, v->color >> 24);
-    glTexCoord2f(v->tu, v->tv);
-    glVertex3f(v->x, v->y, v->z);
+  if (D.key_dirty) {
+    make_key(&D.key);
+    D.key_dirty = 0;
   }
-  glEnd();
+  // A fan of n vertices is the triangles (0, i, i + 1), which GL draws in the
+  // same order and with the same pixels as the fan itself.
+  if (D.batch_count > 0 && memcmp(&D.key, &D.batch_key, sizeof D.key) != 0) flush();
+  if (D.batch_count == 0) D.batch_key = D.key;
+  const char* base = (const char*)vertices;
+  const pl_lvertex* v0 = (const pl_lvertex*)base;
+  for (int i = 1; i + 1 < n; i++) {
+    if (D.batch_count + 3 > BATCH_MAX) flush();
+    gl_vertex* o = &D.batch[D.batch_count];
+    put_vertex(&o[0], v0);
+    put_vertex(&o[1], (const pl_lvertex*)(base + (size_t)i * (size_t)stride));
+    put_vertex(&o[2], (const pl_lvertex*)(base + (size_t)(i + 1) * (size_t)stride));
+    D.batch_count += 3;
+  }
+  if (!g_batching) flush();
   return PL_OK;
 }
 
@@ -525,6 +770,7 @@ pl_texture* pl_tex_create_rgba(int width, int height, const uint8_t* rgba) {
   t->w = width;
   t->h = height;
   t->id = g_next_tex_id++;
+  if (gl_live()) gl_touch();
   upload(t);
   return t;
 }
@@ -533,6 +779,7 @@ int pl_tex_update_rgba(pl_texture* t, const uint8_t* rgba) {
   if (!t || !rgba) return 0;
   memcpy(t->pixels, rgba, (size_t)t->w * (size_t)t->h * 4);
   if (gl_live() && t->gl) {
+    gl_touch();  // waiting draws take the old texels
     glBindTexture(GL_TEXTURE_2D, t->gl);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->w, t->h, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels);
@@ -543,7 +790,12 @@ int pl_tex_update_rgba(pl_texture* t, const uint8_t* rgba) {
 
 void pl_tex_release(pl_texture* t) {
   if (!t) return;
-  if (D.tex == t) D.tex = nullptr;
+  if (gl_live()) gl_touch();
+  if (D.tex == t) {
+    D.tex = nullptr;
+    state_changed();
+  }
+  if (D.key.tex == t) D.key_dirty = 1;
   if (gl_live() && t->gl) glDeleteTextures(1, &t->gl);
   free(t->pixels);
   free(t);
@@ -563,7 +815,8 @@ void pl_gfx_test_restore(void) { D.resets_fail = 0; }
 int pl_gfx_read_pixels(int x, int y, int w, int h, uint8_t* rgba) {
   if (!gl_live() || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > D.bbw || y + h > D.bbh)
     return 0;
-  D.BindFramebuffer(GL_FRAMEBUFFER, D.fbo);
+  gl_touch();
+  bind_target();
   glFinish();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   // GL counts rows from the bottom; callers count from the top.
@@ -601,6 +854,19 @@ int pl_gfx_save_png(const char* path) {
   free(px);
   return ok;
 }
+
+void pl_gfx_test_batching(int on) {
+  flush();
+  g_batching = on ? 1 : 0;
+}
+
+unsigned pl_gfx_test_submissions(void) { return g_submissions; }
+
+void pl_gfx_test_offscreen(int force) { g_force_offscreen = force ? 1 : 0; }
+
+void pl_gfx_test_refuse_vsync(int refuse) { g_refuse_vsync = refuse ? 1 : 0; }
+
+int pl_gfx_swap_interval(void) { return D.swap_interval; }
 
 void pl_gfx_record(int on) {
   g_recording = on;

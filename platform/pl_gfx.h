@@ -5,6 +5,12 @@
 // Two back ends: PL_GFX_GL draws with OpenGL 2.1 into an off-screen back buffer
 // that present stretches over the whole window; PL_GFX_NULL draws nothing (a
 // machine without any GL). Either one can also record every call for tests.
+//
+// Like a real driver, the GL back end keeps what it last told GL and sends only
+// changes, and holds consecutive draws of equal state back to hand them to GL
+// as one; anything that must see the picture (present, a pixel read, a texture
+// change) draws what is held first. While the window is as large as the back
+// buffer, a frame is drawn straight into the window and present only swaps.
 #pragma once
 #include <stdint.h>
 #include "pl_math.h"
@@ -114,6 +120,18 @@ void pl_gfx_test_restore(void);
 int pl_gfx_read_pixels(int x, int y, int w, int h, uint8_t* rgba);
 // Writes the back buffer to a PNG file (for a person to look at). 1/0.
 int pl_gfx_save_png(const char* path);
+// Off: every draw goes to GL by itself, with every state sent again (the plain
+// way, to compare pictures against). On by default.
+void pl_gfx_test_batching(int on);
+// On: frames from the next clear are drawn off screen and copied at present
+// even while the window is as large as the back buffer.
+void pl_gfx_test_offscreen(int force);
+// Draw submissions handed to GL since the program started.
+unsigned pl_gfx_test_submissions(void);
+// Makes the next created device find the retrace wait refused by the driver.
+void pl_gfx_test_refuse_vsync(int refuse);
+// The present interval the device got: 1 waits for the retrace, 0 does not.
+int pl_gfx_swap_interval(void);
 
 // Recording: while on, every call above is appended to a log.
 enum pl_rec_kind {

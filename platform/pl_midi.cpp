@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <dlfcn.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "pl_audio.h"
@@ -27,7 +29,11 @@ struct pl_midi_song {
 
 struct pl_midi_player {
   fluid_settings_t* settings;
-  fluid_synth_t* synth;
+  fluid_synth_t* synth;  // set under the mixer's lock once the SoundFont is in
+  // The SoundFont loads on a thread of its own, off the start-up path.
+  pthread_t loader;
+  int loader_running;
+  fluid_synth_t* loading;
   int has_out;
   int rate;
   // Sequencer state, guarded by the mixer's lock.
@@ -45,12 +51,25 @@ void pl_midi_set_soundfont(const char* path) {
   g_soundfont_set = 1;
 }
 
+// The copy the build puts into the data tree comes first, the system's second.
 const char* pl_midi_soundfont(void) {
   if (!g_soundfont_set) {
-    snprintf(g_soundfont, sizeof g_soundfont, "%s", "/usr/share/sounds/sf2/TimGM6mb.sf2");
+    char cwd[900];
+    if (access("music/sound.sf2", R_OK) == 0 && getcwd(cwd, sizeof cwd))
+      snprintf(g_soundfont, sizeof g_soundfont, "%s/music/sound.sf2", cwd);
+    else
+      snprintf(g_soundfont, sizeof g_soundfont, "%s", "/usr/share/sounds/sf2/TimGM6mb.sf2");
     g_soundfont_set = 1;
   }
   return g_soundfont;
+}
+
+// A missing SoundFont is said once, however many players come and go.
+static void name_missing_soundfont(const char* what) {
+  static int named;
+  if (named) return;
+  named = 1;
+  fprintf(stderr, "tovalune: %s %s; music stays silent\n", what, pl_midi_soundfont());
 }
 
 // ---- parsing ----
@@ -349,20 +368,42 @@ static uint64_t frame_of(uint64_t us, int rate) {
   return (uint64_t)((unsigned __int128)us * (unsigned)rate / 1000000u);
 }
 
-// Runs under the mixer's lock on the audio thread (or a hand pull).
+static unsigned long g_events_sent;
+
+unsigned long pl_midi_test_events_sent(void) {
+  pl_audio_lock();
+  unsigned long n = g_events_sent;
+  pl_audio_unlock();
+  return n;
+}
+
+// Runs under the mixer's lock on the audio thread (or a hand pull). A block
+// takes one pass of a loop at most and a bounded number of events: a loop
+// shorter than a block, or a crowd of events at one instant, waits for the
+// next block instead of holding the lock (and the game thread) for long.
 static void render_source(int32_t* mix, int frames, void* ctx) {
   pl_midi_player* p = (pl_midi_player*)ctx;
   float lbuf[256], rbuf[256];
   int done = 0;
+  int wraps = 0;
+  size_t sent = 0;
+  if (p->loading) return;  // a tune started meanwhile waits at its start
   while (done < frames) {
     uint64_t chunk = (uint64_t)(frames - done);
     if (chunk > 256) chunk = 256;
     pl_midi_song* s = p->song;
+    int hold = 0;  // the tune waits where it is for the rest of the block
     while (p->playing && s) {
       if (p->next < s->n) {
         uint64_t f = frame_of(s->ev[p->next].us, p->rate);
         if (f <= p->pos) {
+          if (sent >= PL_MIDI_EVENTS_PER_BLOCK) {
+            hold = 1;
+            break;
+          }
           if (p->synth) send_event(p->synth, s, &s->ev[p->next]);
+          sent++;
+          g_events_sent++;
           p->next++;
           continue;
         }
@@ -372,6 +413,10 @@ static void render_source(int32_t* mix, int frames, void* ctx) {
       uint64_t endf = frame_of(s->length_us, p->rate);
       if (p->pos >= endf) {
         if (s->repeat && endf > 0) {
+          if (wraps++ > 0) {
+            hold = 1;
+            break;
+          }
           p->pos = 0;
           p->next = 0;
           continue;
@@ -393,12 +438,44 @@ static void render_source(int32_t* mix, int frames, void* ctx) {
         mix[(done + i) * 2 + 1] += (int32_t)lrintf(r);
       }
     }
-    if (p->playing) p->pos += chunk;
+    if (p->playing && !hold) p->pos += chunk;
     done += n;
   }
 }
 
 static void quiet_log(int, const char*, void*) {}
+
+// OpenMP, where the synthesiser was built with it, would load the samples on a
+// team of threads that then spin waiting for work that never comes: the
+// loading thread asks for a team of one.
+static void one_thread_for_sample_loading(void) {
+  void (*set_threads)(int) = (void (*)(int))dlsym(RTLD_DEFAULT, "omp_set_num_threads");
+  if (set_threads) set_threads(1);
+}
+
+static void* load_soundfont(void* ctx) {
+  pl_midi_player* p = (pl_midi_player*)ctx;
+  one_thread_for_sample_loading();
+  fluid_synth_t* syn = p->loading;
+  if (fluid_synth_sfload(syn, pl_midi_soundfont(), 1) == FLUID_FAILED) {
+    name_missing_soundfont("cannot load the SoundFont");
+    delete_fluid_synth(syn);
+    syn = nullptr;
+  }
+  pl_audio_lock();
+  p->loading = nullptr;
+  // A tune asked for while the SoundFont loaded has waited at its start.
+  p->synth = syn;
+  pl_audio_unlock();
+  return nullptr;
+}
+
+// Joins the loading thread, if one is still out.
+static void wait_loaded(pl_midi_player* p) {
+  if (!p->loader_running) return;
+  pthread_join(p->loader, nullptr);
+  p->loader_running = 0;
+}
 
 pl_midi_player* pl_midi_player_create(void) {
   pl_midi_player* p = (pl_midi_player*)calloc(1, sizeof *p);
@@ -410,18 +487,22 @@ pl_midi_player* pl_midi_player_create(void) {
     fluid_set_log_function(FLUID_INFO, quiet_log, nullptr);
     fluid_set_log_function(FLUID_DBG, quiet_log, nullptr);
     const char* sf = pl_midi_soundfont();
-    if (sf[0] && access(sf, R_OK) == 0) {
+    if (!sf[0] || access(sf, R_OK) != 0) {
+      name_missing_soundfont("no SoundFont at");
+    } else {
       p->settings = new_fluid_settings();
       if (p->settings) {
         fluid_settings_setnum(p->settings, "synth.sample-rate", (double)p->rate);
         fluid_settings_setnum(p->settings, "synth.gain", 0.3);
         fluid_settings_setint(p->settings, "synth.cpu-cores", 1);
-        p->synth = new_fluid_synth(p->settings);
-        if (p->synth && fluid_synth_sfload(p->synth, sf, 1) == FLUID_FAILED) {
-          delete_fluid_synth(p->synth);
-          p->synth = nullptr;
+        p->loading = new_fluid_synth(p->settings);
+        if (p->loading &&
+            pthread_create(&p->loader, nullptr, load_soundfont, p) == 0) {
+          p->loader_running = 1;
+        } else if (p->loading) {
+          load_soundfont(p);  // no thread to be had: load here
         }
-        if (!p->synth) {
+        if (!p->loader_running && !p->synth) {
           delete_fluid_settings(p->settings);
           p->settings = nullptr;
         }
@@ -434,6 +515,7 @@ pl_midi_player* pl_midi_player_create(void) {
 
 void pl_midi_player_destroy(pl_midi_player* p) {
   if (!p) return;
+  wait_loaded(p);
   if (p->has_out) {
     pl_audio_set_source(nullptr, nullptr);
     pl_audio_close();
@@ -443,7 +525,19 @@ void pl_midi_player_destroy(pl_midi_player* p) {
   free(p);
 }
 
-int pl_midi_player_has_synth(const pl_midi_player* p) { return p && p->synth; }
+int pl_midi_player_has_synth(pl_midi_player* p) {
+  if (!p) return 0;
+  wait_loaded(p);
+  return p->synth != nullptr;
+}
+
+int pl_midi_player_ready(pl_midi_player* p) {
+  if (!p) return 1;
+  pl_audio_lock();
+  int r = p->loading == nullptr;
+  pl_audio_unlock();
+  return r;
+}
 
 // Cuts every voice at once and puts the channels back to their General MIDI
 // defaults. The synthesiser takes the cut at its next block, so one block is

@@ -34,9 +34,20 @@ int pl_midi_song_repeat(const pl_midi_song* s);
 
 // The performance: opens the audio output and, when the SoundFont loads, a
 // synthesiser. Never null unless memory runs out.
+// The SoundFont loads on a thread of its own: the player is usable at once, and
+// a tune started before the SoundFont is in waits at its start until it is.
+// A missing or unusable SoundFont is named once on standard error.
 pl_midi_player* pl_midi_player_create(void);
 void pl_midi_player_destroy(pl_midi_player* p);
-int pl_midi_player_has_synth(const pl_midi_player* p);
+// Waits for the SoundFont's load to end; 1 when the synthesiser is there.
+int pl_midi_player_has_synth(pl_midi_player* p);
+// 1 once the SoundFont's load has ended (well or not), without waiting.
+int pl_midi_player_ready(pl_midi_player* p);
+
+// Most events one output block sends; the rest wait for the next block.
+enum { PL_MIDI_EVENTS_PER_BLOCK = 4096 };
+// Events sent to the synthesiser since the program started (tests).
+unsigned long pl_midi_test_events_sent(void);
 // Starts the song from its beginning, replacing whatever plays.
 void pl_midi_play(pl_midi_player* p, pl_midi_song* s);
 // Stops at once: all notes off, sustain, reverb and chorus tails cut.

@@ -131,6 +131,9 @@ bool get_name(const uint8_t* data, size_t size, size_t at, char* out) {
   return true;
 }
 
+// Test seam: a joiner that connects but never says hello.
+bool g_test_silent_joiner;
+
 void set_peer_timeouts(ENetPeer* p) { enet_peer_timeout(p, 0, 2000, 5000); }
 
 void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
@@ -205,10 +208,17 @@ void on_event(pl_net* n, ENetEvent* ev) {
     case ENET_EVENT_TYPE_CONNECT:
       set_peer_timeouts(ev->peer);
       if (n->role == ROLE_HOST) {
-        // A session has two players: a third machine is turned away.
-        if (n->peer || n->pending) enet_peer_disconnect_now(ev->peer, REFUSE_FULL);
-        else n->pending = ev->peer;
-      } else if (ev->peer == n->pending) {
+        // A session has two players: a third machine is turned away. A joiner
+        // still in its handshake is not yet a player: one that gave up (its
+        // goodbye lost on a bad line) would otherwise hold the seat until
+        // the line times out, so the newest connection takes its place.
+        if (n->peer) {
+          enet_peer_disconnect_now(ev->peer, REFUSE_FULL);
+        } else {
+          if (n->pending && n->pending != ev->peer) enet_peer_disconnect_now(n->pending, REFUSE_FULL);
+          n->pending = ev->peer;
+        }
+      } else if (ev->peer == n->pending && !g_test_silent_joiner) {
         std::vector<uint8_t> h;
         h.push_back(CTL_HELLO);
         h.insert(h.end(), kIdentity, kIdentity + 16);
@@ -305,7 +315,8 @@ void* net_thread(void* arg) {
     peer_gone(n);
   }
   if (n->pending) {
-    enet_peer_reset(n->pending);
+    // A join given up half-way says so, so the host frees its seat at once.
+    enet_peer_disconnect_now(n->pending, 0);
     n->pending = nullptr;
   }
   if (n->self_reported) {
@@ -552,6 +563,8 @@ int pl_net_fake_session(pl_net* n, uint32_t self_id, const char* self_name, uint
   if (peer_id) emit(n, PL_NET_CREATE_PLAYER, peer_id);
   return 1;
 }
+
+void pl_net_test_silent_joiner(int on) { g_test_silent_joiner = on != 0; }
 
 void pl_net_set_loss(int percent, uint32_t seed) {
   pthread_mutex_lock(&g_enet_lock);

@@ -79,3 +79,5 @@ int pl_net_fake_session(pl_net* net, uint32_t self_id, const char* self_name, ui
 // Drops `percent` of the incoming datagrams of every peer created afterwards
 // (test seam for a lossy line), with a fixed seed for repeatable runs.
 void pl_net_set_loss(int percent, uint32_t seed);
+// Test seam: joins connect but never send their hello (a join given up half-way).
+void pl_net_test_silent_joiner(int on);

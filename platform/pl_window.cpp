@@ -315,8 +315,19 @@ void pl_idle(void) {
     wait = W.timer.due > now ? (int)(W.timer.due - now) : 0;
   }
   if (wait <= 0) return;
-  SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, wait)) translate(e);
+  // Window systems that can wake a waiting thread on an event do so; on the
+  // others SDL would poll every millisecond, so there the wait is one sleep to
+  // the next tick, and events wait for it (the tick is what reads them anyway).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // An open pad also makes SDL poll.
+  const int wakes = driver && (strcmp(driver, "x11") == 0 || strcmp(driver, "wayland") == 0) &&
+                    SDL_NumJoysticks() <= 0;
+  if (wakes) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, wait)) translate(e);
+  } else {
+    SDL_Delay((Uint32)wait);
+  }
 }
 
 void pl_wait_message(void) {

@@ -1,10 +1,12 @@
 // Text: free text wrapped inside a rectangle with a TrueType font, and captions
 // with the bitmap font sheet "system\font.png".
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "devstate.h"
 #include "pl_codepage.h"
+#include "pl_files.h"
 #include "pl_font.h"
 #include "render.h"
 
@@ -49,9 +51,12 @@ char font_face_path[FONT_PATH_SIZE] = "/usr/share/fonts/truetype/vlgothic/VL-Got
 static pl_font* fontset;
 
 // Rasterised texts, reused while a screen draws the same text frame after frame.
-enum { TEXT_CACHE = 32, TEXT_MAX_SIDE = 2048 };
+// Room for every text a screen shows at once (a full lobby: its chat lines, the
+// names and the messages); past that the one drawn longest ago makes way.
+enum { TEXT_CACHE = 128, TEXT_MAX_SIDE = 2048 };
 typedef struct text_entry {
   char* text;  // null = unused
+  uint32_t hash;
   int w, h;
   pl_texture* tex;
   unsigned stamp;
@@ -67,9 +72,23 @@ static void text_cache_clear(void) {
   }
 }
 
+// The face the build copies into the data tree; font_face_path is the system's.
+static const char font_face_tree_path[] = "system\\face.ttf";
+
 int32_t InitFont(void) {
+  static bool missing_named;
   if (fontset) return 1;
-  fontset = pl_font_open(font_face_path, FONT_CELL_HEIGHT, PL_FONT_BOLD | PL_FONT_CELL_HEIGHT);
+  char tree[FONT_PATH_SIZE];
+  const int flags = PL_FONT_BOLD | PL_FONT_CELL_HEIGHT;
+  if (pl_path_map(font_face_tree_path, tree, sizeof tree))
+    fontset = pl_font_open(tree, FONT_CELL_HEIGHT, flags);
+  if (!fontset) fontset = pl_font_open(font_face_path, FONT_CELL_HEIGHT, flags);
+  if (!fontset && !missing_named) {
+    // Said once: a device reset asks again, and free text just stays away.
+    missing_named = true;
+    fprintf(stderr, "tovalune: no TrueType face at %s or %s; free text is not drawn\n",
+            font_face_tree_path, font_face_path);
+  }
   return fontset ? 1 : 0;
 }
 
@@ -193,12 +212,19 @@ static void rasterise(const placed* p, int n, int w, int h, uint8_t* rgba) {
   }
 }
 
+static uint32_t text_hash(const char* s) {
+  uint32_t h = 2166136261u;
+  for (; *s; s++) h = (h ^ (unsigned char)*s) * 16777619u;
+  return h;
+}
+
 static pl_texture* text_texture(const char* str, int w, int h) {
   text_clock++;
+  const uint32_t hash = text_hash(str);
   int victim = 0;
   for (int i = 0; i < TEXT_CACHE; i++) {
     text_entry* e = &text_cache[i];
-    if (e->text && e->w == w && e->h == h && strcmp(e->text, str) == 0) {
+    if (e->text && e->hash == hash && e->w == w && e->h == h && strcmp(e->text, str) == 0) {
       e->stamp = text_clock;
       return e->tex;
     }
@@ -232,6 +258,7 @@ static pl_texture* text_texture(const char* str, int w, int h) {
       e->text = tex ? copy : nullptr;
       if (!tex) free(copy);
       e->tex = tex;
+      e->hash = hash;
       e->w = w;
       e->h = h;
       e->stamp = text_clock;
@@ -364,14 +391,29 @@ bool loadfont(const char* filename, int32_t pagenum) {
   return true;
 }
 
+// Cell of every one-byte character and of every two-byte pair, worked out once
+// from the glyph string (the first cell wins where a character stands twice).
+static int16_t cell_of_byte[256];
+static int16_t cell_of_pair[65536];
+static bool cells_indexed;
+
+static void index_cells(void) {
+  for (int i = 0; i < 256; i++) cell_of_byte[i] = -1;
+  for (int i = 0; i < 65536; i++) cell_of_pair[i] = -1;
+  int end = 0;  // cells after the string's end stand for nothing
+  while (end < DISPSTR_CELLS && dispstr[end * 2] != 0) end++;
+  for (int k = end - 1; k >= 0; k--) {
+    const unsigned char* c = (const unsigned char*)&dispstr[k * 2];
+    cell_of_byte[c[0]] = (int16_t)k;
+    cell_of_pair[c[0] << 8 | c[1]] = (int16_t)k;
+  }
+  cells_indexed = true;
+}
+
 // The cell of the character at s (1 or 2 bytes), or -1.
 static int find_cell(const unsigned char* s, int len) {
-  for (int k = 0; k < DISPSTR_CELLS; k++) {
-    const unsigned char* c = (const unsigned char*)&dispstr[k * 2];
-    if (c[0] == 0) break;
-    if (len == 2 ? (c[0] == s[0] && c[1] == s[1]) : c[0] == s[0]) return k;
-  }
-  return -1;
+  if (!cells_indexed) index_cells();
+  return len == 2 ? cell_of_pair[s[0] << 8 | s[1]] : cell_of_byte[s[0]];
 }
 
 void printfont(_RECT2D area, float zx, float zy, const char* string) {

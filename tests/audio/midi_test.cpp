@@ -337,3 +337,51 @@ TEST(AudioMidiParse, EventsAndTiming) {
 }
 
 }  // namespace
+
+namespace {
+
+// Events sent while one output block of 1024 frames is mixed.
+unsigned long events_in_block() {
+  int16_t out[1024 * 2];
+  const unsigned long before = pl_midi_test_events_sent();
+  pl_audio_render(out, 1024);
+  return pl_midi_test_events_sent() - before;
+}
+
+}  // namespace
+
+// A repeating tune much shorter than a block (one tick at 960 a beat: 23 frames)
+// plays one pass more per block at most instead of some forty-four; a crowd of
+// events at one instant is spread over blocks, none of it lost.
+TEST_F(AudioMusic, ShortLoopsAndCrowdedInstantsAreBoundedPerBlock) {
+  start();
+  Bytes t = smf(0, 960, {track({{0, msg({0xB0, 7, 100})}, {0, msg({0xB0, 10, 64})},
+                                {1, msg({0xB0, 11, 127})}})});
+  pl_midi_song* loop = pl_midi_parse(t.data(), t.size());
+  ASSERT_NE(loop, nullptr);
+  pl_midi_song_set_repeat(loop, 1);
+  // Asked for while the SoundFont may still be loading: the tune waits at its
+  // start, and nothing is sent until the synthesiser is there.
+  pl_midi_play(lpPer, loop);
+  if (!pl_midi_player_ready(lpPer)) {
+    EXPECT_EQ(events_in_block(), 0u);
+  }
+  has_synth();  // waits for the load to end
+  EXPECT_EQ(events_in_block(), 3u + 3u);  // from its start, and one pass more
+  for (int b = 0; b < 3; b++) EXPECT_LE(events_in_block(), 6u) << "block " << b;
+  EXPECT_GE(events_in_block(), 3u);  // it does go on playing
+  pl_midi_unload(lpPer, loop);
+  pl_midi_song_free(loop);
+
+  std::vector<Ev> crowd;
+  for (int i = 0; i < 5000; i++) crowd.push_back({0, msg({0xB0, 7, i % 128})});
+  crowd.push_back({96, msg({0xB0, 7, 100})});
+  Bytes c = smf(0, 96, {track(crowd)});
+  pl_midi_song* many = pl_midi_parse(c.data(), c.size());
+  ASSERT_NE(many, nullptr);
+  pl_midi_play(lpPer, many);
+  EXPECT_EQ(events_in_block(), (unsigned long)PL_MIDI_EVENTS_PER_BLOCK);
+  EXPECT_EQ(events_in_block(), 5000u - PL_MIDI_EVENTS_PER_BLOCK);
+  pl_midi_unload(lpPer, many);
+  pl_midi_song_free(many);
+}

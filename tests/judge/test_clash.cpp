@@ -353,3 +353,23 @@ TEST_F(Push, NoPushWithoutAPushBox) {
 }
 
 }  // namespace
+
+// A shot cancelled in a pass jumps to a frame whose box would reach across the
+// stage; cancelled, it meets nobody more in that pass, as the box it had when
+// the pass began is the only one the pass knows.
+TEST_F(Clash, ACancelledShotsNewBoxPlaysNoPartInThePass) {
+  const fx_box wide = {0, 0, 2000, 2000};
+  fx_sprite(tobisprite, 4, &wide, &wide, 1);
+  tobiscript[2][2].sprite = 4;
+  _OBJECT* a = shot(0, 1, 1);
+  _OBJECT* b = shot(1, 2, 1, 420);
+  b->dir = -1;
+  _OBJECT* far1 = shot(2, 2, 5, 1500);
+  _OBJECT* far2 = shot(3, 1, 5, 1600);
+  clash();
+  EXPECT_EQ(a->attack, (int32_t)ATTACK_NP);
+  EXPECT_EQ(b->attack, (int32_t)ATTACK_NP);
+  EXPECT_EQ(a->frame, 2);
+  EXPECT_EQ(far1->durability, 5);
+  EXPECT_EQ(far2->durability, 5);
+}

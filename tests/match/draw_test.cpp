@@ -16,6 +16,10 @@
 namespace {
 
 using mdraw::Draw;
+using mdraw::frame;
+using mdraw::pose1;
+using mdraw::pose2;
+using mdraw::tick;
 using mdraw::FightFrame;
 
 enum { SCRIPT_STAND = 0, SCRIPT_THROW = 43, SCRIPT_SPARK = 2 };

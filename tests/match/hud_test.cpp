@@ -11,6 +11,10 @@
 namespace {
 
 using mdraw::Draw;
+using mdraw::frame;
+using mdraw::pose1;
+using mdraw::pose2;
+using mdraw::tick;
 using mdraw::FightFrame;
 
 enum {

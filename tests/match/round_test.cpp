@@ -9,6 +9,10 @@
 namespace {
 
 using mdraw::Draw;
+using mdraw::frame;
+using mdraw::pose1;
+using mdraw::pose2;
+using mdraw::tick;
 using mdraw::FightFrame;
 
 enum { SPR_WIPE = 36, SPR_ROUND_LABEL = 20, SPR_FIGHT = 31, SPR_KO = 32 };

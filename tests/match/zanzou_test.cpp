@@ -6,6 +6,10 @@
 namespace {
 
 using mdraw::Draw;
+using mdraw::frame;
+using mdraw::pose1;
+using mdraw::pose2;
+using mdraw::tick;
 
 // A sprite set of three one-piece sprites with no offset, each on its own
 // source column, so a draw tells its sprite and its anchor directly.

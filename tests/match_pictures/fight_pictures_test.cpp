@@ -8,6 +8,10 @@
 namespace {
 
 using mdraw::PictureFrame;
+using mdraw::frame;
+using mdraw::pose1;
+using mdraw::pose2;
+using mdraw::tick;
 
 enum { STAND = 0, LP = 7, HIT_LIGHT = 63, KNOCK_DOWN = 67, SUPER_ART = 44, SPARK = 2 };
 

@@ -17,6 +17,7 @@
 #include "app.h"
 #include "audio.h"
 #include "draw_record.h"
+#include "fight_steps.h"
 #include "gamedata.h"
 #include "match.h"
 #include "objects.h"
@@ -143,30 +144,6 @@ class PictureFrame : public ::testing::Test {
     ASSERT_EQ(loadconfigure((dir + "configure.txt").c_str(), one ? &p1config : &p2config), 0);
   }
 
-  // Runs script n of a side on its fighter for `ticks` ticks (the pose the
-  // fighter shows, without the match tick).
-  static void pose(_OBJECT* f, _SCRIPT** table, _PATH* path, _APATH* apath, int n, int ticks) {
-    ASSERT_EQ(obj_setscript(f, table, n), 1);
-    for (int i = 0; i < ticks; i++) runscript(&testenvironment, f, path, apath, table);
-  }
-  static void pose1(int n, int ticks) { pose(&p1object, p1script, p1path, p1apath, n, ticks); }
-  static void pose2(int n, int ticks) { pose(&p2object, p2script, p2path, p2apath, n, ticks); }
-
-  // One drawn frame, recorded.
-  std::vector<Draw> frame() {
-    pl_gfx_record(1);
-    EXPECT_EQ(fight_draw(&stage, p1object.hp, p2object.hp), 1);
-    std::vector<Draw> d = recorded_draws();
-    pl_gfx_record(0);
-    return d;
-  }
-  // One fight tick as the window procedure runs it without the match logic:
-  // the frame, then both afterimage samples.
-  void tick() {
-    fight_draw(&stage, p1object.hp, p2object.hp);
-    capture_pos(p1cap, &p1capindex, &p1object);
-    capture_pos(p2cap, &p2capindex, &p2object);
-  }
 
   // Writes the frame just drawn (the back buffer survives the present).
   void shot(const char* name) {

@@ -190,6 +190,21 @@ TEST_F(Layer, AThirdMachineIsRefused) {
   EXPECT_EQ(host.snapshot().size(), 2u);
 }
 
+// A joiner that gave up in the middle of its handshake leaves no seat taken:
+// the next one gets in at once instead of being turned away as a third machine.
+TEST_F(Layer, AJoinGivenUpHalfWayDoesNotKeepTheNextOneOut) {
+  port = host_on_free_port(host.net);
+  ASSERT_NE(port, 0);
+  Recorder quitter;
+  quitter.create("quitter");
+  pl_net_test_silent_joiner(1);
+  EXPECT_EQ(pl_net_connect(quitter.net, "127.0.0.1", port, 300), 0);
+  pl_net_test_silent_joiner(0);
+  EXPECT_EQ(pl_net_connect(client.net, "127.0.0.1", port, 1500), 1);
+  ASSERT_TRUE(host.wait_for(2));
+  EXPECT_EQ(host.snapshot().size(), 2u);
+}
+
 TEST_F(Layer, AJoinAgainstAClosedPortGivesUpInTime) {
   // Host and close again: the port is then known to have nobody behind it.
   uint16_t p = host_on_free_port(host.net);

@@ -236,6 +236,99 @@ TEST_F(GlDevice, StageZeroAlphaOperationThroughRealGl) {
   pl_tex_release(t);
 }
 
+// The cull modes name the winding of a face as it is seen on the screen:
+// clockwise culls faces whose corners run clockwise, counter-clockwise the others.
+TEST_F(GlDevice, CullModesAgainstBothWindingsOnTheScreen) {
+  struct Case {
+    uint32_t mode;
+    bool clockwise;
+    bool drawn;
+  } cases[] = {
+      {PL_CULL_NONE, true, true},  {PL_CULL_NONE, false, true},
+      {PL_CULL_CW, true, false},   {PL_CULL_CW, false, true},
+      {PL_CULL_CCW, true, true},   {PL_CULL_CCW, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.clockwise ? " cw" : " ccw"));
+    pl_gfx_clear(0xFF000000);
+    pl_gfx_begin_scene();
+    pl_gfx_set_render_state(PL_RS_CULLMODE, c.mode);
+    const float x0 = 100, y0 = 100, x1 = 300, y1 = 300;
+    // Right along the top, then down: clockwise with y running down the screen.
+    pl_lvertex cw[4] = {{x0 / 320, y0 / 240, 0, 0xFF00FF00u, 0, 0},
+                        {x1 / 320, y0 / 240, 0, 0xFF00FF00u, 0, 0},
+                        {x1 / 320, y1 / 240, 0, 0xFF00FF00u, 0, 0},
+                        {x0 / 320, y1 / 240, 0, 0xFF00FF00u, 0, 0}};
+    pl_lvertex ccw[4] = {cw[0], cw[3], cw[2], cw[1]};
+    pl_gfx_set_fvf(PL_FVF_XYZ | PL_FVF_DIFFUSE | PL_FVF_TEX1);
+    ASSERT_EQ(pl_gfx_draw_fan_up(2, c.clockwise ? cw : ccw, sizeof(pl_lvertex)), PL_OK);
+    pl_gfx_end_scene();
+    EXPECT_EQ(pixel(200, 200), c.drawn ? 0xFF00FF00u : 0xFF000000u);
+  }
+}
+
+// A back buffer smaller than the window is drawn off screen and stretched at
+// present; its pixels are the same as in a buffer the window's size, and they
+// stay over presents.
+TEST(DeviceStretch, SmallerBackBufferDrawsTheSamePixels) {
+  void* win = pl_window_create("t", "t", nullptr, 640, 480, 0);
+  ASSERT_NE(win, nullptr);
+  if (!pl_gfx_create(PL_GFX_GL, 320, 240)) {
+    pl_window_shutdown();
+    GTEST_SKIP() << "no GL here";
+  }
+  pl_matrix w, v, p;
+  game_matrices(&w, &v, &p);
+  pl_gfx_set_transform(PL_TS_WORLD, &w);
+  pl_gfx_set_transform(PL_TS_VIEW, &v);
+  pl_gfx_set_transform(PL_TS_PROJECTION, &p);
+  for (int frame = 0; frame < 2; frame++) {
+    pl_gfx_clear(0xFF000000);
+    pl_gfx_begin_scene();
+    pl_gfx_set_render_state(PL_RS_CULLMODE, PL_CULL_NONE);
+    // The design grid's centre quarter: 160..480 x 120..360 of 640 x 480.
+    pl_lvertex q[4] = {{160.0f / 320, 120.0f / 240, 0, 0xFFFF0000u, 0, 0},
+                       {480.0f / 320, 120.0f / 240, 0, 0xFFFF0000u, 0, 0},
+                       {480.0f / 320, 360.0f / 240, 0, 0xFFFF0000u, 0, 0},
+                       {160.0f / 320, 360.0f / 240, 0, 0xFFFF0000u, 0, 0}};
+    pl_gfx_set_fvf(PL_FVF_XYZ | PL_FVF_DIFFUSE | PL_FVF_TEX1);
+    ASSERT_EQ(pl_gfx_draw_fan_up(2, q, sizeof(pl_lvertex)), PL_OK);
+    pl_gfx_end_scene();
+    ASSERT_EQ(pl_gfx_present(), PL_OK);
+  }
+  uint8_t c[4], e[4];
+  ASSERT_TRUE(pl_gfx_read_pixels(160, 120, 1, 1, c));  // the middle of 320 x 240
+  ASSERT_TRUE(pl_gfx_read_pixels(4, 4, 1, 1, e));
+  EXPECT_EQ(c[0], 255);
+  EXPECT_EQ(c[1], 0);
+  EXPECT_EQ(e[0], 0);
+  pl_gfx_release();
+  pl_window_shutdown();
+}
+
+// The device asks for the present interval that waits for the retrace; where the
+// driver refuses it, it presents without waiting and still draws.
+TEST(DeviceInterval, RefusedRetraceWaitFallsBackToNone) {
+  void* win = pl_window_create("t", "t", nullptr, 640, 480, 0);
+  ASSERT_NE(win, nullptr);
+  pl_gfx_test_refuse_vsync(1);
+  const bool made = pl_gfx_create(PL_GFX_GL, 640, 480);
+  pl_gfx_test_refuse_vsync(0);
+  if (!made) {
+    pl_window_shutdown();
+    GTEST_SKIP() << "no GL here";
+  }
+  EXPECT_EQ(pl_gfx_swap_interval(), 0);
+  EXPECT_EQ(pl_gfx_clear(0xFF336699u), PL_OK);
+  EXPECT_EQ(pl_gfx_present(), PL_OK);
+  uint8_t p[4];
+  ASSERT_TRUE(pl_gfx_read_pixels(10, 10, 1, 1, p));
+  EXPECT_EQ(p[0], 0x33);
+  EXPECT_EQ(p[2], 0x99);
+  pl_gfx_release();
+  pl_window_shutdown();
+}
+
 TEST(Device, LostDeviceReportsUntilResetSucceedsAndResetRestoresDefaults) {
   ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
   pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAOP, PL_TOP_MODULATE);

@@ -240,3 +240,95 @@ TEST_F(Pixels, APaletteInForceChangesTheSheetsColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// A busy frame: sprites from two sheets taking turns and in runs, tinted,
+// rotated and mirrored, overlapping with partial alpha, free text between them,
+// and a clip cutting some.
+void busy_frame(void) {
+  pl_gfx_clear(0xFF102030u);
+  pl_gfx_begin_scene();
+  sbody a = {}, b = {};
+  a.src_right = a.src_bottom = b.src_right = b.src_bottom = 64;
+  a.tex_slot = 1;
+  b.tex_slot = 2;
+  b.ofs_x = 16;
+  stype sa = {1, &a}, sb = {1, &b};
+  _RECT2D clip = {40, 40, 600, 440};
+  for (int i = 0; i < 40; i++) {
+    const stype* s = (i % 5 < 3) ? &sa : &sb;  // runs of one sheet, then a change
+    const uint32_t tint = i % 4 == 0 ? 0x80FFFFFFu : i % 4 == 1 ? 0xFFFF8040u : 0xFFFFFFFFu;
+    // States the sprite leaves alone change between draws of one sheet: where
+    // the alpha comes from, so texels of alpha 0 show or not.
+    pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAOP, PL_TOP_SELECTARG1);
+    pl_gfx_set_texture_stage_state(0, PL_TSS_ALPHAARG1, i % 3 ? PL_TA_TEXTURE : PL_TA_DIFFUSE);
+    if (i % 8 == 5) {  // an untextured quad added on top, as a flash would be
+      pl_gfx_set_texture(0, nullptr);
+      pl_gfx_set_render_state(PL_RS_SRCBLEND, PL_BLEND_ONE);
+      pl_gfx_set_render_state(PL_RS_DESTBLEND, PL_BLEND_ONE);
+      pl_gfx_set_render_state(PL_RS_ALPHATESTENABLE, 0);
+      const float x0 = (float)(i * 11), y0 = (float)(i * 9), x1 = x0 + 120, y1 = y0 + 90;
+      pl_lvertex q[4] = {{x0 / 320, y0 / 240, 0, 0xFF402000u, 0, 0},
+                         {x1 / 320, y0 / 240, 0, 0xFF402000u, 0, 0},
+                         {x1 / 320, y1 / 240, 0, 0xFF002040u, 0, 0},
+                         {x0 / 320, y1 / 240, 0, 0xFF002040u, 0, 0}};
+      pl_gfx_draw_fan_up(2, q, sizeof(pl_lvertex));
+    }
+    putsprite(s, (i * 53) % 560, (i * 37) % 400, 1.5f, 1.5f, (i % 3) * 30, tint,
+              i % 2 ? SPRITE_DIR_RIGHT : 0, i % 7 == 0 ? &clip : nullptr);
+    if (i == 20) printstring({100, 200, 500, 260}, "BATCH TEST", 255, 255, 0);
+  }
+  pl_gfx_end_scene();
+}
+
+}  // namespace
+
+// Holding draws back and handing them to GL together, with only the changed
+// states sent, gives the very pixels of drawing each one by itself.
+TEST_F(Pixels, BatchedFrameIsByteIdenticalToUnbatched) {
+  InitFont();
+  auto sheet1 = make_rgba(512, 512, [](int x, int y) {
+    return (uint32_t)((x + y) * 3 % 256) << 24 | (uint32_t)(x * 4 % 256) << 16 | 0x00FF00u;
+  });
+  auto sheet2 = make_rgba(512, 512, [](int x, int y) {
+    return ((x / 8 + y / 8) % 2 ? 0xFF000000u : 0x00000000u) | (uint32_t)(y * 4 % 256);
+  });
+  pTexture[1] = pl_tex_create_rgba(512, 512, sheet1.data());
+  pTexture[2] = pl_tex_create_rgba(512, 512, sheet2.data());
+  std::vector<uint8_t> shot[2];
+  unsigned submissions[2];
+  // Drawn into the window's own buffer and into the off-screen one.
+  for (int offscreen = 0; offscreen < 2; offscreen++) {
+    SCOPED_TRACE(offscreen ? "off screen" : "in the window");
+    pl_gfx_test_offscreen(offscreen);
+    for (int i = 0; i < 2; i++) {
+      pl_gfx_test_batching(i == 0 ? 1 : 0);
+      const unsigned before = pl_gfx_test_submissions();
+      busy_frame();
+      submissions[i] = pl_gfx_test_submissions() - before;
+      shot[i].resize(640 * 480 * 4);
+      ASSERT_TRUE(pl_gfx_read_pixels(0, 0, 640, 480, shot[i].data()));
+    }
+    pl_gfx_test_batching(1);
+    EXPECT_TRUE(shot[0] == shot[1]);
+  }
+  pl_gfx_test_offscreen(0);
+  // Not a blank frame, and batching really joined draws: 40 sprites (some cut
+  // away whole by the clip) and the text, in fewer submissions.
+  EXPECT_NE(at_grid(0, 0), 0x102030u);
+  EXPECT_GE(submissions[1], 40u);
+  EXPECT_LT(submissions[0], submissions[1]);
+  // Ten sprites of one sheet and one state go to GL as one.
+  pl_gfx_clear(0xFF000000u);
+  pl_gfx_begin_scene();
+  sbody a = {};
+  a.src_right = a.src_bottom = 64;
+  a.tex_slot = 1;
+  stype sa = {1, &a};
+  const unsigned before = pl_gfx_test_submissions();
+  for (int i = 0; i < 10; i++) putsprite(&sa, i * 50, 100, 1, 1, 0, 0xFFFFFFFFu, 1, nullptr);
+  pl_gfx_end_scene();
+  EXPECT_EQ(pl_gfx_test_submissions() - before, 1u);
+  ReleaseFont();
+}

@@ -1,4 +1,6 @@
 // The bitmap font's pen, escapes and glyph table, and free text on the device.
+#include <sys/stat.h>
+
 #include "pl_codepage.h"
 #include "render_util.h"
 
@@ -220,4 +222,79 @@ TEST(FreeTextFace, AMissingFaceFailsInitAndDrawsNothing) {
   memcpy(font_face_path, saved, sizeof saved);
 }
 
+// The face copied into the data tree is taken before the system's; without
+// either, the lack is said on standard error once, not at every attempt.
+TEST(FreeTextFace, TheDataTreesFaceComesFirstAndALackIsNamedOnce) {
+  if (!pl_gfx_exists()) {
+    ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  }
+  const std::string face = ScratchDir::read(font_face_path);
+  if (face.empty()) GTEST_SKIP() << "no TrueType face to copy";
+  char saved[FONT_PATH_SIZE], cwd[1024];
+  memcpy(saved, font_face_path, sizeof saved);
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.path("system").c_str(), 0755), 0);
+  dir.write("system/face.ttf", face);
+  ASSERT_EQ(chdir(dir.path("").c_str()), 0);
+  ReleaseFont();
+  snprintf(font_face_path, sizeof font_face_path, "/nonexistent/face.ttf");
+  EXPECT_EQ(InitFont(), 1);
+  ReleaseFont();
+  ASSERT_EQ(remove("system/face.ttf"), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(InitFont(), 0);
+  EXPECT_EQ(InitFont(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  size_t said = 0;
+  for (size_t at = err.find("no TrueType face"); at != std::string::npos;
+       at = err.find("no TrueType face", at + 1))
+    said++;
+  EXPECT_LE(said, 1u) << err;
+  ASSERT_EQ(chdir(cwd), 0);
+  memcpy(font_face_path, saved, sizeof saved);
+  InitFont();
+}
+
 }  // namespace
+
+namespace {
+
+// The texture each free text is drawn with, in drawing order.
+std::vector<unsigned> text_textures(int count, int first) {
+  pl_gfx_record(1);
+  for (int i = first; i < first + count; i++) {
+    char s[32];
+    snprintf(s, sizeof s, "LINE %d", i);
+    // Each text its own width: a text made again gets a texture of its own.
+    printstring({0, 0, 100 + i, 20}, s, 255, 255, 255);
+  }
+  std::vector<unsigned> ids;
+  for (const pl_rec& d : recorded(PL_REC_DRAW)) ids.push_back(d.value);
+  pl_gfx_record(0);
+  return ids;
+}
+
+}  // namespace
+
+// A screen of a hundred texts draws them from the cache frame after frame; once
+// the cache is full, the text drawn longest ago is the one made again.
+TEST(FreeTextCache, AHundredTextsStayAndTheLeastRecentlyDrawnMakesWay) {
+  if (!pl_gfx_exists()) {
+    ASSERT_TRUE(pl_gfx_create(PL_GFX_NULL, 640, 480));
+  }
+  if (!InitFont()) GTEST_SKIP() << "no TrueType face";
+  ResetFont();
+  const std::vector<unsigned> first = text_textures(100, 0);
+  ASSERT_EQ(first.size(), 100u);
+  EXPECT_EQ(text_textures(100, 0), first);  // nothing made again
+  // 28 more fill the cache; then text 0 is drawn again (now the most recent) and
+  // one text more must push out text 1, the least recently drawn.
+  text_textures(28, 100);
+  EXPECT_EQ(text_textures(1, 0)[0], first[0]);
+  text_textures(1, 500);
+  EXPECT_EQ(text_textures(1, 0)[0], first[0]);
+  EXPECT_EQ(text_textures(1, 2)[0], first[2]);
+  EXPECT_NE(text_textures(1, 1)[0], first[1]);
+  ReleaseFont();
+}

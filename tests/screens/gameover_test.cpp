@@ -49,7 +49,9 @@ TEST_F(Continue, LettersRiseForNineteenTicksThenEachDigitShowsThirtyTicks) {
     tick();
     ASSERT_EQ(digit(), 9 - (t - 20) / 30) << t;
     ASSERT_EQ(runmode.mode, RUN_GAME_OVER);
-    if (t < 319) ASSERT_TRUE(presented()) << t;
+    if (t < 319) {
+      ASSERT_TRUE(presented()) << t;
+    }
   }
   // The count ran out on tick 319: no frame shown on that tick.
   EXPECT_FALSE(presented());

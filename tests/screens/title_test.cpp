@@ -32,7 +32,9 @@ TEST_F(Title, DecideFadesTheFocusOverSevenTicksThenTheCursorItemActs) {
     EXPECT_FLOAT_EQ(f[0].x, 638.0f);
     EXPECT_FLOAT_EQ(f[0].y, 304.0f + 32.0f * item);
     EXPECT_TRUE(presented());
-    if (t < 6) EXPECT_EQ(runmode.mode, RUN_TITLE) << "tick " << t;
+    if (t < 6) {
+      EXPECT_EQ(runmode.mode, RUN_TITLE) << "tick " << t;
+    }
   }
   EXPECT_EQ(runmode.mode, RUN_SELECT);
   EXPECT_EQ(runmode.step, 0);
