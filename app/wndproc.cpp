@@ -50,9 +50,13 @@ static void fight_sequence(void) {
 static void tick(void) {
   GetInput(&gkey1, p1object.dir, &gkey2, p2object.dir);
   // In a network game this machine's keys drive only its own side; the other
-  // side is the peer's, and moves by its messages alone. The lobby, before
-  // sides exist, takes both words alike.
-  if (runmode.netplay == 1 && runmode.mode != RUN_LOBBY) {
+  // side is the peer's, and moves by its messages alone. Sides exist only on
+  // the select and in the match: the lobby takes both words alike, and so
+  // does the title, which the lobby's back press reaches with the network
+  // still up and the flag still set.
+  const bool sided = runmode.mode == RUN_SELECT || runmode.mode == RUN_ROUND_INTRO ||
+                     runmode.mode == RUN_FIGHT || runmode.mode == RUN_ROUND_OVER;
+  if (runmode.netplay == 1 && sided) {
     if (get_server_clientmode() == 2) gkey2 = 0;
     else if (get_server_clientmode() == 1) gkey1 = 0;
   }

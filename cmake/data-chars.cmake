@@ -9,7 +9,8 @@ set(_cg_inputs ${_cg_src}/NUMBERING.txt)
 foreach(_n ${_cg_names})
   list(APPEND _cg_inputs ${_cg_src}/${_n}.txt)
   foreach(_f sprite1p.txt sprite2p.txt path.txt key.txt configure.txt side2.pal
-             sheet0.png sheet1.png sheet2.png sheet3.png sheet4.png)
+             sheet0.png sheet1.png sheet2.png sheet3.png sheet4.png
+             sheet5.png sheet6.png sheet7.png)
     list(APPEND _cg_outputs ${TV_DATA}/char/${_n}/${_f})
   endforeach()
 endforeach()

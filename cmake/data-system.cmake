@@ -16,10 +16,16 @@ set(_sa_outputs ${_sa_dir}/pselsprite.txt ${_sa_dir}/sysart0.png ${_sa_dir}/sysa
     ${_sa_dir}/pselart0.png)
 list(APPEND _sa_outputs ${_sa_dir}/sprite.txt ${_sa_dir}/sysart2.png.zqf)
 
+# The portraits and slot pictures are drawn from the fighters' descriptions.
+set(_sa_cast)
+foreach(_n vidu zore voz daderu deroz vuru ridiz raze)
+  list(APPEND _sa_cast ${CMAKE_SOURCE_DIR}/datasrc/chars/${_n}.txt)
+endforeach()
+
 add_custom_command(OUTPUT ${_sa_outputs}
-  COMMAND sysart ${_sa_table} ${TV_SYSART_FONT} ${TV_DATA}
+  COMMAND sysart ${_sa_table} ${TV_SYSART_FONT} ${TV_DATA} ${CMAKE_SOURCE_DIR}/datasrc/chars
   COMMAND scramble_image ${_sa_dir}/sysart2.png ${_sa_dir}/sysart2.png.zqf
-  DEPENDS sysart scramble_image ${_sa_table}
+  DEPENDS sysart scramble_image ${_sa_table} ${_sa_cast}
   COMMENT "Drawing the system and select sprites"
   VERBATIM)
 tv_data_part(system ${_sa_outputs})

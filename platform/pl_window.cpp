@@ -10,6 +10,9 @@
 namespace {
 
 enum { QUEUE_MAX = 256 };
+// Key-downs this close to a focus gain are the host's report of keys held
+// before it, not presses (no hand presses a key within it of the focus).
+enum { FOCUS_KEY_MS = 20 };
 
 struct Timer {
   uint32_t id;
@@ -35,6 +38,8 @@ struct WindowState {
   int ime_len;
   char comp[256];  // composition being typed (CP932)
   int comp_len;
+  int focus_seen;     // a focus gain has been reported
+  uint32_t focus_ms;  // its event time
 };
 
 WindowState W;
@@ -114,6 +119,11 @@ void translate(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       int code = key_code(e.key.keysym.scancode);
       if (code) pl_key_set(code, 1);
+      // On gaining the focus the host reports every key already held as a
+      // fresh press, in the same instant; the key that closed or left another
+      // window (Escape on a second game on this desktop) must not act here
+      // too. Such a key still counts as held.
+      if (!e.key.repeat && W.focus_seen && e.key.timestamp - W.focus_ms <= FOCUS_KEY_MS) break;
       push(PL_WM_KEYDOWN, virtual_key(e.key.keysym), e.key.repeat ? (1 << 30) : 0);
       break;
     }
@@ -148,6 +158,8 @@ void translate(const SDL_Event& e) {
           break;
         }
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+          W.focus_seen = 1;
+          W.focus_ms = e.window.timestamp;
           pl_window_set_focus(1);
           push(PL_WM_SETFOCUS, 0, 0);
           break;
@@ -379,6 +391,32 @@ void pl_kill_timer(uint32_t id) {
 uint64_t pl_now_ms(void) { return W.clock ? W.clock() : host_clock(); }
 
 void pl_set_test_clock(uint64_t (*clock)(void)) { W.clock = clock ? clock : host_clock; }
+
+int pl_window_test_push_focus_gained(void) {
+  if (!W.video_up || !W.sdl) return 0;
+  SDL_Event e;
+  memset(&e, 0, sizeof e);
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  e.window.windowID = SDL_GetWindowID(W.sdl);
+  return SDL_PushEvent(&e) == 1;
+}
+
+int pl_window_test_push_key_down(int code) {
+  if (!W.video_up || !W.sdl) return 0;
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
+    if (key_code((SDL_Scancode)sc) != code) continue;
+    SDL_Event e;
+    memset(&e, 0, sizeof e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.windowID = SDL_GetWindowID(W.sdl);
+    e.key.keysym.scancode = (SDL_Scancode)sc;
+    e.key.keysym.sym = SDL_GetKeyFromScancode((SDL_Scancode)sc);
+    return SDL_PushEvent(&e) == 1;
+  }
+  return 0;
+}
 
 int pl_ime_result(char* out, int outsize) {
   if (outsize <= 0) return 0;

@@ -11,6 +11,7 @@ namespace {
 int32_t seen1, seen2;
 bool r_pselect(int32_t a, int32_t b, _STAGETYPE*) { seen1 = a; seen2 = b; return true; }
 bool r_lobby(int32_t a, int32_t b, _STAGETYPE*) { seen1 = a; seen2 = b; return true; }
+bool r_title(int32_t a, int32_t b, _STAGETYPE*) { seen1 = a; seen2 = b; return true; }
 void r_fight(int32_t a, int32_t b) { seen1 = a; seen2 = b; }
 int32_t r_draw(_STAGETYPE*, float, float) { return 1; }
 void r_capture(_CAPTURETYPE*, int32_t*, _OBJECT*) {}
@@ -21,6 +22,7 @@ class NetKeys : public Shell {
     Shell::SetUp();
     tick_handlers.pselect = r_pselect;
     tick_handlers.lobby = r_lobby;
+    tick_handlers.title = r_title;
     tick_handlers.fight_main = r_fight;
     tick_handlers.fight_draw = r_draw;
     tick_handlers.capture = r_capture;
@@ -52,6 +54,10 @@ TEST_F(NetKeys, EachMachineDrivesOnlyItsOwnSide) {
       {1, 0, RUN_SELECT, 0x10, 0x10},  // no session yet
       {1, 2, RUN_LOBBY, 0x10, 0x10},   // the lobby takes both alike
       {0, 2, RUN_SELECT, 0x10, 0x10},  // a local game after a network one
+      // Back on the title from the lobby the network stays up and the flag
+      // set, but nobody plays a side there: both players' keys work the menu.
+      {1, 1, RUN_TITLE, 0x10, 0x10},
+      {1, 2, RUN_TITLE, 0x10, 0x10},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.netplay << " " << r.netmode << " " << r.mode);

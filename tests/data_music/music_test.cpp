@@ -332,6 +332,42 @@ TEST(DataMusic, NotationMeansWhatItSays) {
   EXPECT_EQ(got, want);
 }
 
+// Levels: "@N" plays one use of a phrase at N percent of its velocities, and
+// "dynamics" splits the loop into equal sections played at their own levels;
+// both multiply, and the result stays within 1..127.
+TEST(DataMusic, SectionLevelsScaleTheVelocities) {
+  const char* src =
+      "tempo 120\n"
+      "dynamics 50 150\n"
+      "part d 10 1\n"
+      "part m 1 81\n"
+      "drums k\n"
+      "  kick x...............\n"
+      "end\n"
+      "phrase p\n"
+      "  v=100 c4:1\n"
+      "end\n"
+      "song d k*4\n"
+      "song m p p@50 p@120 p\n";
+  mc_tune t;
+  mc_error err;
+  ASSERT_EQ(mc_parse(src, strlen(src), &t, &err), MC_OK) << err.line << ": " << err.text;
+  std::vector<uint8_t> smf;
+  ASSERT_EQ(mc_write_smf(&t, &smf), MC_OK);
+  smf_facts f;
+  std::string why;
+  ASSERT_TRUE(check_smf(smf, &f, &why)) << why;
+  std::vector<int> melody, drums;
+  for (const smf_note& n : f.notes) (n.channel == 9 ? drums : melody).push_back(n.vel);
+  // Bars 1-2 at 50 %, bars 3-4 at 150 %: 100 x 0.5, 100 x 0.5 x 0.5,
+  // 100 x 1.2 x 1.5 = 180 (kept at 127), 100 x 1.5.
+  EXPECT_EQ(melody, (std::vector<int>{50, 25, 127, 127}));
+  EXPECT_EQ(drums, (std::vector<int>{46, 46, 127, 127}));  // x is 92: 46, then 138 kept at 127
+  const char* bad = "tempo 120\ndynamics 5\npart d 10 1\ndrums k\nkick x...\nend\nsong d k\n";
+  EXPECT_NE(mc_parse(bad, strlen(bad), &t, &err), MC_OK);
+  EXPECT_EQ(err.line, 2);
+}
+
 TEST(DataMusic, NotationMistakesNameTheirLine) {
   const std::string head = "tempo 120\npart d 10 1\npart b 2 34\n";  // lines 1-3
   const std::string ok_drums = "drums k\nkick x...x...x...x...\nend\n";  // lines 4-6
@@ -378,6 +414,42 @@ TEST(DataMusic, NotationMistakesNameTheirLine) {
   mc_tune t;
   mc_error err;
   EXPECT_EQ(mc_parse(no_tempo.data(), no_tempo.size(), &t, &err), MC_ERR_MISSING);
+}
+
+}  // namespace
+
+namespace {
+
+// Dynamics: within every tune the notes' loudness changes, both note to note
+// and section to section (the loop's quarters do not all play at one level),
+// so that a tune breathes instead of hammering at one velocity.
+TEST(DataMusic, EveryTuneHasDynamics) {
+  for (const char* tune : kTunes) {
+    SCOPED_TRACE(tune);
+    std::vector<uint8_t> b = read_bytes(built(tune));
+    ASSERT_FALSE(b.empty());
+    smf_facts f;
+    std::string why;
+    ASSERT_TRUE(check_smf(b, &f, &why)) << why;
+    std::set<int> velocities;
+    double sum[4] = {0, 0, 0, 0};
+    int count[4] = {0, 0, 0, 0};
+    for (const smf_note& n : f.notes) {
+      if (n.channel == 9) continue;
+      velocities.insert(n.vel);
+      int q = (int)((uint64_t)n.tick * 4 / f.end_tick);
+      sum[q] += n.vel;
+      count[q]++;
+    }
+    EXPECT_GE(velocities.size(), 6u) << "too few loudness steps";
+    double lo = 1e9, hi = 0;
+    for (int q = 0; q < 4; q++) {
+      ASSERT_GT(count[q], 0);
+      lo = std::min(lo, sum[q] / count[q]);
+      hi = std::max(hi, sum[q] / count[q]);
+    }
+    EXPECT_GE(hi - lo, 12.0) << "every section at one level";
+  }
 }
 
 }  // namespace

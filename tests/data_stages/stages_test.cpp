@@ -220,6 +220,7 @@ class DataStagesOnScreen : public DataStages {
  protected:
   sbody standin_body{};
   stype standin{};
+  bool fighters_loaded = false;
   void SetUp() override {
     DataStages::SetUp();
     if (HasFatalFailure()) return;
@@ -243,6 +244,8 @@ class DataStagesOnScreen : public DataStages {
     standin.body = &standin_body;
   }
   void TearDown() override {
+    freesprite(p1sprite, SPRITE_TABLE_SIZE);
+    freesprite(p2sprite, SPRITE_TABLE_SIZE);
     DataStages::TearDown();
     scrolly = 0;
     if (pl_gfx_exists()) pl_gfx_release();
@@ -268,6 +271,17 @@ TEST_F(DataStagesOnScreen, NoGapFromCameraZeroTo320) {
     SCOPED_TRACE(map_file(n));
     reset_tables();
     ASSERT_EQ(loadpolygonsrc(map_file(n).c_str(), TEXBASE_STAGE, NULL, 0), 1);
+    // The stage's fighter (side 2 picks the stage) and an opponent for side 1.
+    static const char* const kOwner[STAGES] = {"vidu", "daderu", "voz", "zore", "deroz", "vuru", "raze"};
+    static const char* const kGuest[STAGES] = {"raze", "vuru", "ridiz", "deroz", "zore", "voz", "vidu"};
+    freesprite(p1sprite, SPRITE_TABLE_SIZE);
+    freesprite(p2sprite, SPRITE_TABLE_SIZE);
+    fighters_loaded =
+        loadspritesrc(("char\\" + std::string(kGuest[n - 1]) + "\\sprite1p.txt").c_str(), p1sprite,
+                      SPRITE_TABLE_SIZE, pTexture, 9) == 0 &&
+        loadspritesrc(("char\\" + std::string(kOwner[n - 1]) + "\\sprite2p.txt").c_str(), p2sprite,
+                      SPRITE_TABLE_SIZE, pTexture, 17) == 0 &&
+        p1sprite[0].body && p2sprite[0].body;
     // 5 shakes up first (-4), -4 down first (4): the extremes of the tipping.
     for (int32_t shake : {0, 5, -4})
       for (int32_t cam : {0, 64, 128, 160, 192, 256, 320}) {
@@ -285,10 +299,13 @@ TEST_F(DataStagesOnScreen, NoGapFromCameraZeroTo320) {
         EXPECT_EQ(holes, 0) << "camera " << cam << " shake " << shake << ", first at x " << first % W
                             << " y " << first / W;
         if (shake == 0 && (cam == 0 || cam == 160 || cam == 320)) {
-          // Stand-ins where the fighters start a round (x 360 and 640).
+          // Two fighters where a round starts (x 360 and 640): the stage's own
+          // fighter as side 2 (whose stage a match uses) against another.
+          const stype* one = fighters_loaded ? &p1sprite[0] : &standin;
+          const stype* two = fighters_loaded ? &p2sprite[0] : &standin;
           pl_gfx_begin_scene();
-          putsprite(&standin, 360 - cam, 440, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT, NULL);
-          putsprite(&standin, 640 - cam, 440, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT, NULL);
+          putsprite(one, 360 - cam, 440, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT, NULL);
+          putsprite(two, 640 - cam, 440, 2.4f, 2.4f, 0, 0xFFFFFFFFu, 0, NULL);
           pl_gfx_end_scene();
           const std::string png = shots + "/map" + std::to_string(n) + "_scroll" + std::to_string(cam) + ".png";
           EXPECT_EQ(pl_gfx_save_png(png.c_str()), 1) << png;

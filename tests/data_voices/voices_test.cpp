@@ -1,7 +1,8 @@
 // The built voice tree: every voice list loads with the game's loader and fills
 // every number it lists and every number the game plays, and every WAV is clean
-// 16-bit mono PCM that neither clips nor clicks.
+// 16-bit mono PCM at one loudness that neither clips nor clicks.
 #include <gtest/gtest.h>
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -157,12 +158,20 @@ TEST_F(DataVoices, EveryWavIsCleanMonoPcm) {
     EXPECT_GE(frames, rate / 25) << "shorter than 40 ms";
     EXPECT_LE(frames, rate * 2) << "longer than 2 s";
     int peak = 0;
+    double sum = 0;
     for (size_t i = 0; i < frames; i++) {
       int s = (int16_t)le16(b, 44 + 2 * i);
       peak = std::max(peak, std::abs(s));
+      sum += (double)s * s;
     }
-    EXPECT_GE(peak, 20000) << "not normalised";
-    EXPECT_LT(peak, 32767) << "clips";
+    // One loudness for every voice, so that none is lost under the music and
+    // none clips over it: about -18 dBFS RMS, the peak at most -6 dBFS
+    // (0.501 of full scale, 16422).
+    double rms_db = 20.0 * log10(sqrt(sum / (double)frames) / 32768.0);
+    EXPECT_GE(rms_db, -19.5) << "quieter than the loudness target";
+    EXPECT_LE(rms_db, -16.5) << "louder than the loudness target";
+    EXPECT_LE(peak, 16422) << "peaks above -6 dBFS";
+    EXPECT_GE(peak, 5000) << "peaks no higher than its average: a flattened sound";
     EXPECT_LT(std::abs((int16_t)le16(b, 44)), 1500) << "starts with a click";
     EXPECT_LT(std::abs((int16_t)le16(b, b.size() - 2)), 1500) << "ends with a click";
   }

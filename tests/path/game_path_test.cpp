@@ -1,8 +1,9 @@
 // The whole game as a player walks it, headless but with the real drawing: the
 // program's start-up in the data tree, then keys pressed tick by tick through
 // the window procedure: the title, the select, a match against the computer, a
-// match between two players, the key configuration with a pad, and a story run
-// with its scenes, a lost fight, the continue and the game over. A picture of
+// match between two players, the key configuration with a pad, a story run
+// with its scenes, a lost fight, the continue and the game over, and the
+// network lobby with nobody to join. A picture of
 // every screen goes to build/shots/path/.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 #include "audio.h"
 #include "gamedata.h"
 #include "match.h"
+#include "net.h"
 #include "objects.h"
 #include "pl_gfx.h"
 #include "pl_input.h"
@@ -319,6 +321,54 @@ TEST_F(GamePath, AStoryLostWhoseCountRunsOutEndsInTheGameOver) {
   ASSERT_GE(until(RUN_TITLE, 400), 0);
   ticks(2);
   shot("15_back_at_the_title");
+}
+
+// The network item with no host to join: the join gives up, the player backs
+// out to the title, and there player 1's keys must work the menu again.
+TEST_F(GamePath, TheNetworkLobbyWithNoPeerAndBackToTheTitle) {
+  ASSERT_EQ(until(RUN_TITLE, 2), 0);
+  runmode.step = 0;
+  ticks(12);
+  for (int i = 0; i < 3; i++) press(PL_K_V);
+  press(PL_K_A);
+  ticks(8);
+  ASSERT_EQ(runmode.mode, RUN_LOBBY);
+  ticks(2);
+  ASSERT_NE(stage.work[3], 3) << "the network is usable";
+  // A port of this run's own, on which nobody hosts, and a short join wait.
+  std::string conf = shots_dir + "/netconf.txt";
+  FILE* f = fopen(conf.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fprintf(f, "IPADDRESS 127.0.0.1\nPORT %d\nUSERNAME P\nSESSIONNAME S\n",
+          40000 + (int)(getpid() % 20000));
+  fclose(f);
+  ASSERT_EQ(loadnetconf(conf.c_str()), 1);
+  const uint32_t wait = net_join_wait_ms;
+  net_join_wait_ms = 50;
+  ticks(20);
+  press(PL_K_V);  // client
+  EXPECT_EQ(stage.work[4], 1);
+  press(PL_K_A);  // join: nobody answers
+  ticks(3);
+  net_join_wait_ms = wait;
+  EXPECT_EQ(stage.work[3], 1);
+  EXPECT_EQ(get_server_clientmode(), 1);
+  shot("16_lobby_joining");
+  press(PL_K_S);  // cancel the join
+  EXPECT_EQ(stage.work[3], 2);
+  press(PL_K_S);  // back to the lobby's menu
+  press(PL_K_S);  // and to the title
+  ASSERT_EQ(runmode.mode, RUN_TITLE);
+  ticks(12);
+  press(PL_K_V);  // player 1's down moves the cursor
+  EXPECT_EQ(stage.work[0], 1);
+  press(PL_K_A);  // and the decide starts a match against the computer
+  ticks(8);
+  EXPECT_EQ(runmode.mode, RUN_SELECT);
+  EXPECT_EQ(runmode.netplay, 0);
+  close_session();
+  close_network();
+  unlink(conf.c_str());
 }
 
 }  // namespace

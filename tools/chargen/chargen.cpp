@@ -31,139 +31,9 @@ bool write_text(const std::string& path, const std::string& text) {
   return fclose(f) == 0 && ok;
 }
 
-bool read_rgb(const char* s, Rgb* c) { return sscanf(s, "%d %d %d", &c->r, &c->g, &c->b) == 3; }
-
 }  // namespace
 
-std::string read_desc(const std::string& path, CharDesc* d) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return "cannot open " + path;
-  char line[256];
-  std::string fault;
-  int n = 0;
-  while (fgets(line, sizeof line, f)) {
-    n++;
-    char key[32];
-    int used = 0;
-    if (line[0] == ';' || sscanf(line, "%31s %n", key, &used) < 1) continue;
-    const char* v = line + used;
-    char word[32] = "";
-    bool ok = true;
-    std::string k = key;
-    if (k == "height")
-      ok = sscanf(v, "%f", &d->height) == 1;
-    else if (k == "shoulders")
-      ok = sscanf(v, "%f", &d->shoulders) == 1;
-    else if (k == "hips")
-      ok = sscanf(v, "%f", &d->hips) == 1;
-    else if (k == "arm")
-      ok = sscanf(v, "%f", &d->arm) == 1;
-    else if (k == "leg")
-      ok = sscanf(v, "%f", &d->leg) == 1;
-    else if (k == "head")
-      ok = sscanf(v, "%f", &d->head) == 1;
-    else if (k == "hair")
-      ok = sscanf(v, "%31s", word) == 1, d->hair = word;
-    else if (k == "sleeves")
-      ok = sscanf(v, "%31s", word) == 1, d->sleeves = word;
-    else if (k == "skin")
-      ok = read_rgb(v, &d->skin);
-    else if (k == "primary")
-      ok = read_rgb(v, &d->primary[0]);
-    else if (k == "secondary")
-      ok = read_rgb(v, &d->secondary[0]);
-    else if (k == "accent")
-      ok = read_rgb(v, &d->accent[0]);
-    else if (k == "haircolour")
-      ok = read_rgb(v, &d->haircolour[0]);
-    else if (k == "primary2")
-      ok = read_rgb(v, &d->primary[1]);
-    else if (k == "secondary2")
-      ok = read_rgb(v, &d->secondary[1]);
-    else if (k == "accent2")
-      ok = read_rgb(v, &d->accent[1]);
-    else if (k == "haircolour2")
-      ok = read_rgb(v, &d->haircolour[1]);
-    else if (k == "walk")
-      ok = sscanf(v, "%f %f", &d->walk_fwd, &d->walk_back) == 2;
-    else if (k == "jump")
-      ok = sscanf(v, "%f %f", &d->jump_vy, &d->jump_vx) == 2;
-    else if (k == "gauge")
-      ok = sscanf(v, "%d", &d->gauge) == 1;
-    else if (k == "power")
-      ok = sscanf(v, "%f", &d->power) == 1;
-    else if (k == "evasive")
-      ok = sscanf(v, "%d", &d->evasive) == 1;
-    else if (k == "flavour")
-      ok = sscanf(v, "%31s", word) == 1, d->flavour = word;
-    else if (k == "antiair")
-      ok = sscanf(v, "%31s", word) == 1, d->antiair = word;
-    else if (k == "super")
-      ok = sscanf(v, "%31s", word) == 1, d->super = word;
-    else if (k == "throwrange")
-      ok = sscanf(v, "%d", &d->throw_range) == 1;
-    else if (k == "coat")
-      ok = sscanf(v, "%d", &d->coat) == 1;
-    else if (k == "unique")
-      ok = sscanf(v, "%31s", word) == 1, d->unique = word;
-    else if (k == "projectile") {
-      ok = sscanf(v, "%31s", word) == 1;
-      d->projectile = word;
-      if (ok && d->projectile != "none")
-        ok = sscanf(v, "%*s %f %d %d %d %d", &d->proj_speed, &d->proj_damage, &d->proj_colour.r,
-                    &d->proj_colour.g, &d->proj_colour.b) == 5;
-    } else
-      ok = false;
-    if (!ok && fault.empty()) fault = path + ":" + std::to_string(n) + ": bad line";
-  }
-  fclose(f);
-  const std::string styles[] = {"short", "long", "spiky", "bald", "topknot"};
-  if (fault.empty() && std::find(std::begin(styles), std::end(styles), d->hair) == std::end(styles))
-    fault = path + ": unknown hair style " + d->hair;
-  const std::string flavours[] = {"none", "HC", "BU", "FZ", "PZ"};
-  if (fault.empty() &&
-      std::find(std::begin(flavours), std::end(flavours), d->flavour) == std::end(flavours))
-    fault = path + ": unknown flavour " + d->flavour;
-  if (fault.empty() && d->antiair != "punch" && d->antiair != "kick")
-    fault = path + ": antiair is punch or kick";
-  const std::string uniques[] = {"palm", "dive", "grab", "charge", "teleport"};
-  if (fault.empty() &&
-      std::find(std::begin(uniques), std::end(uniques), d->unique) == std::end(uniques))
-    fault = path + ": unknown unique move " + d->unique;
-  if (fault.empty() && d->super != "rush" && d->super != "beam")
-    fault = path + ": super is rush or beam";
-  if (fault.empty() && d->super == "beam" && d->projectile == "none")
-    fault = path + ": a beam super needs a projectile colour";
-  return fault;
-}
-
 namespace {
-
-// ---- palettes --------------------------------------------------------------------
-
-void ramp(uint8_t* rgb, int base, Rgb c) {
-  auto put = [&](int i, float r, float g, float b) {
-    rgb[3 * i] = (uint8_t)std::min(255.0f, r);
-    rgb[3 * i + 1] = (uint8_t)std::min(255.0f, g);
-    rgb[3 * i + 2] = (uint8_t)std::min(255.0f, b);
-  };
-  put(base, c.r * 0.62f, c.g * 0.62f, c.b * 0.62f);
-  put(base + 1, (float)c.r, (float)c.g, (float)c.b);
-  put(base + 2, c.r + (255 - c.r) * 0.38f, c.g + (255 - c.g) * 0.38f, c.b + (255 - c.b) * 0.38f);
-}
-
-void char_palette(const CharDesc& d, int side, uint8_t rgb[768]) {
-  memset(rgb, 0, 768);
-  rgb[3 * PAL_OUTLINE] = 20;
-  rgb[3 * PAL_OUTLINE + 1] = 16;
-  rgb[3 * PAL_OUTLINE + 2] = 24;
-  ramp(rgb, PAL_SKIN, d.skin);
-  ramp(rgb, PAL_PRIMARY, d.primary[side]);
-  ramp(rgb, PAL_SECONDARY, d.secondary[side]);
-  ramp(rgb, PAL_HAIR, d.haircolour[side]);
-  ramp(rgb, PAL_ACCENT, d.accent[side]);
-  rgb[3 * PAL_EYE] = rgb[3 * PAL_EYE + 1] = rgb[3 * PAL_EYE + 2] = 250;
-}
 
 const uint8_t kTrns[1] = {0};
 
@@ -184,33 +54,46 @@ std::string box_text(const Box& b) {
 }
 
 struct Rendered {
+  std::vector<int> numbers;  // sprite number of each drawing
   std::vector<Figure> figs;
   std::vector<std::vector<uint8_t>> sheets;
+  const Figure& fig(int n) const {
+    for (size_t i = 0; i < numbers.size(); i++)
+      if (numbers[i] == n) return figs[i];
+    fprintf(stderr, "chargen: no drawing %d\n", n);
+    abort();
+  }
 };
+
+// The sheet place of sprite n: key poses first, the in-betweens after them.
+int frame_slot(int n) {
+  return n < SPRITE_TWEEN ? n : (int)pose_list().size() + (n - SPRITE_TWEEN);
+}
 
 Rendered render_char(const CharDesc& d) {
   Rendered r;
   r.sheets.assign(CHAR_SHEETS, std::vector<uint8_t>((size_t)SHEET_PX * SHEET_PX, PAL_CLEAR));
-  const auto& poses = pose_list();
-  for (size_t i = 0; i < poses.size(); i++) {
-    Figure f = render_pose(d, poses[i].pose, FRAME_W, FRAME_H, FRAME_ANCHOR_X, FRAME_ANCHOR_Y, 1);
-    int sheet = (int)i / FRAMES_PER_SHEET, slot = (int)i % FRAMES_PER_SHEET;
+  std::vector<int> all;
+  for (int n = 0; n < (int)pose_list().size(); n++) all.push_back(n);
+  for (int n = SPRITE_TWEEN; n < frame_count(); n++) all.push_back(n);
+  for (int n : all) {
+    Figure f = render_pose(d, frame_pose(d, n), FRAME_W, FRAME_H, FRAME_ANCHOR_X, FRAME_ANCHOR_Y,
+                           1, frame_face(n));
+    int k = frame_slot(n), sheet = k / FRAMES_PER_SHEET, slot = k % FRAMES_PER_SHEET;
     blit(r.sheets[sheet], f, (slot % FRAMES_PER_ROW) * FRAME_W, (slot / FRAMES_PER_ROW) * FRAME_H);
+    r.numbers.push_back(n);
     r.figs.push_back(f);
   }
-  // Portrait (192 x 192 at the sheet's corner): the winning pose, close up.
-  const Pose& win = poses[pose_index("win1")].pose;
-  Figure probe = render_pose(d, win, 8, 8, 0, 0, 1);
-  const float ps = 3.2f;
-  Figure portrait =
-      render_pose(d, win, 192, 192, 96 - probe.head_x * ps - 10, 62 - probe.head_y * ps, ps);
-  blit(r.sheets[PORTRAIT_SHEET], portrait, 0, 0);
-  // Face icon (32 x 32 beside it).
-  const Pose& st = poses[pose_index("stand0")].pose;
-  Figure probe2 = render_pose(d, st, 8, 8, 0, 0, 1);
-  const float is = 28.0f / (2.6f * d.head);
-  Figure icon = render_pose(d, st, 32, 32, 16 - probe2.head_x * is, 18 - probe2.head_y * is, is);
-  blit(r.sheets[PORTRAIT_SHEET], icon, 192, 0);
+  // Cut-in portrait (192 x 192 at the sheet's corner, anchor at (40, 96)): a
+  // bust drawn at its own scale, and the face icon (32 x 32 beside it).
+  std::vector<uint8_t>& ps = r.sheets[PORTRAIT_SHEET];
+  std::vector<uint8_t> portrait(192 * 192, PAL_CLEAR), icon(32 * 32, PAL_CLEAR);
+  paint_face(d, portrait, 192, 192, 92, 78, 46, true);
+  paint_face(d, icon, 32, 32, 16, 17.5f, 10.5f, true);
+  for (int y = 0; y < 192; y++)
+    for (int x = 0; x < 192; x++) ps[(size_t)y * SHEET_PX + x] = portrait[(size_t)y * 192 + x];
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 32; x++) ps[(size_t)y * SHEET_PX + 192 + x] = icon[(size_t)y * 32 + x];
   return r;
 }
 
@@ -224,12 +107,12 @@ std::string sprite_text(const CharDesc& d, const Rendered& r, int side) {
     o += "#PURELOAD " + dir + "sheet" + std::to_string(s) + ".png " + std::to_string(s) + "\n";
   o += "#BMPDEFINEEND\n";
   char b[256];
-  const auto& poses = pose_list();
   for (size_t i = 0; i < r.figs.size(); i++) {
     const Figure& f = r.figs[i];
-    bool strike = poses[i].pose.strike != 0;
-    int sheet = (int)i / FRAMES_PER_SHEET, slot = (int)i % FRAMES_PER_SHEET;
-    snprintf(b, sizeof b, "; %s\n#SPRITE %d %d\n", poses[i].name, (int)i, strike ? 2 : 1);
+    int n = r.numbers[i];
+    bool strike = frame_strike(n);
+    int k = frame_slot(n), sheet = k / FRAMES_PER_SHEET, slot = k % FRAMES_PER_SHEET;
+    snprintf(b, sizeof b, "; %s\n#SPRITE %d %d\n", frame_name(n), n, strike ? 2 : 1);
     o += b;
     Box none;
     snprintf(b, sizeof b, "%d %d %d %d %d %d %d %s %s\n", -FRAME_ANCHOR_X, -FRAME_ANCHOR_Y, sheet,
@@ -238,12 +121,9 @@ std::string sprite_text(const CharDesc& d, const Rendered& r, int side) {
              box_text(f.body).c_str());
     o += b;
     if (strike) {
-      // The striking limb can be hit too: a hurt box on an empty cell.
-      Box h = f.limb;
-      h.hw = std::max(2, h.hw - 1);
-      h.hh = std::max(2, h.hh - 1);
+      // The striking forearm or shin can be hit too: a hurt box on an empty cell.
       snprintf(b, sizeof b, "0 0 %d %d %d 1 1 0 0 0 0 %s\n", sheet, BLANK_CELL, BLANK_CELL,
-               box_text(h).c_str());
+               box_text(f.limb_hurt).c_str());
       o += b;
     }
   }
@@ -466,7 +346,11 @@ void make_effects(const CharDesc* chars, EffectOut* e) {
       int cx = (slot % 10) * 3, cy = 9 + (slot / 10) * 2;
       shape(e->sheet, cx * 16, cy * 16, 48, 32, base,
             [&](float x, float y) { return proj_shape(st, f, x, y); });
-      snprintf(b, sizeof b, "#SPRITE %d 1\n-24 -16 0 %d %d 3 2 0 0 10 7 0 0 10 7\n", spr, cx, cy);
+      // The blow lands as the shot's centre reaches the body: its attack box
+      // ends at the centre, so it touches a fighter near its body
+      // box (within about 60 pixels of its position) rather than a whole
+      // shot's length ahead of it.
+      snprintf(b, sizeof b, "#SPRITE %d 1\n-24 -16 0 %d %d 3 2 -5 0 5 7 0 0 10 7\n", spr, cx, cy);
       sp += b;
     }
     // Its stepped path and script: flies at its speed, bursts on contact or clash.
@@ -618,8 +502,7 @@ bool poses_strike(const char* name) { return pose_list()[pose_index(name)].pose.
 
 bool write_shots(const CharDesc& d, const Rendered& r, const std::string& dir) {
   const int zoom = 2, cellw = FRAME_W * zoom, cell = FRAME_H * zoom, cols = 10;
-  const auto& poses = pose_list();
-  int n = (int)poses.size();
+  int n = (int)r.figs.size();
   int rows = (n + cols - 1) / cols;
   Rgba img(cols * cellw, (rows + 2) * cell);
   uint8_t pal[2][768];
@@ -630,7 +513,10 @@ bool write_shots(const CharDesc& d, const Rendered& r, const std::string& dir) {
     put_figure(img, r.figs[i], pal[0], x0, y0, zoom);
     int ax = x0 + FRAME_ANCHOR_X * zoom, ay = y0 + FRAME_ANCHOR_Y * zoom;
     put_box(img, r.figs[i].body, ax, ay, zoom, 60, 220, 90);
-    if (poses[i].pose.strike) put_box(img, r.figs[i].limb, ax, ay, zoom, 240, 50, 50);
+    if (frame_strike(r.numbers[i])) {
+      put_box(img, r.figs[i].limb_hurt, ax, ay, zoom, 250, 220, 60);
+      put_box(img, r.figs[i].limb, ax, ay, zoom, 240, 50, 50);
+    }
     for (int x = -3; x <= 3; x++) img.set(ax + x, ay, 255, 255, 255);
   }
   // Side 2 colours of the main poses, the portrait and the icon.
@@ -638,7 +524,7 @@ bool write_shots(const CharDesc& d, const Rendered& r, const std::string& dir) {
                               "hp1",    "hk1",   "guard",  "hit_heavy"};
   int y0 = rows * cell;
   for (int k = 0; k < 8; k++)
-    put_figure(img, r.figs[pose_index(main_poses[k])], pal[1], k * cellw, y0, zoom);
+    put_figure(img, r.fig(pose_index(main_poses[k])), pal[1], k * cellw, y0, zoom);
   Figure portrait, icon;
   portrait.w = 192;
   portrait.h = 192;
@@ -654,6 +540,44 @@ bool write_shots(const CharDesc& d, const Rendered& r, const std::string& dir) {
   put_figure(img, icon, pal[0], 400, y0 + cell, 3);
   put_figure(img, icon, pal[1], 500, y0 + cell, 3);
   return pl_image_write_png_rgba((dir + "/" + d.name + ".png").c_str(), img.w, img.h,
+                                 img.px.data()) == 1;
+}
+
+// Close-ups for a person checking the faces: the cut-in portrait (x2), the
+// face icon (x6) and the head of a few drawings (x6) in both colour schemes.
+bool write_faces(const CharDesc& d, const Rendered& r, const std::string& dir) {
+  Rgba img(384 + 192 + 4 * 240, 2 * 384);
+  uint8_t pal[2][768];
+  char_palette(d, 0, pal[0]);
+  char_palette(d, 1, pal[1]);
+  const std::vector<uint8_t>& ps = r.sheets[PORTRAIT_SHEET];
+  const char* heads[4] = {"stand0", "hp1", "hit_heavy", "win0"};
+  for (int side = 0; side < 2; side++) {
+    const uint8_t* rgb = pal[side];
+    int y0 = side * 384;
+    for (int y = 0; y < 384; y++)
+      for (int x = 0; x < 384; x++) {
+        uint8_t c = ps[(size_t)(y / 2) * SHEET_PX + x / 2];
+        if (c) img.set(x, y0 + y, rgb[3 * c], rgb[3 * c + 1], rgb[3 * c + 2]);
+      }
+    for (int y = 0; y < 192; y++)
+      for (int x = 0; x < 192; x++) {
+        uint8_t c = ps[(size_t)(y / 6) * SHEET_PX + 192 + x / 6];
+        if (c) img.set(384 + x, y0 + y, rgb[3 * c], rgb[3 * c + 1], rgb[3 * c + 2]);
+      }
+    for (int k = 0; k < 4; k++) {
+      const Figure& f = r.fig(pose_index(heads[k]));
+      int hx = FRAME_ANCHOR_X + (int)f.head_x - 20, hy = FRAME_ANCHOR_Y + (int)f.head_y - 20;
+      for (int y = 0; y < 240; y++)
+        for (int x = 0; x < 240; x++) {
+          int fx = hx + x / 6, fy = hy + y / 6;
+          if (fx < 0 || fy < 0 || fx >= f.w || fy >= f.h) continue;
+          uint8_t c = f.px[(size_t)fy * f.w + fx];
+          if (c) img.set(576 + k * 240 + x, y0 + y, rgb[3 * c], rgb[3 * c + 1], rgb[3 * c + 2]);
+        }
+    }
+  }
+  return pl_image_write_png_rgba((dir + "/faces_" + d.name + ".png").c_str(), img.w, img.h,
                                  img.px.data()) == 1;
 }
 
@@ -673,7 +597,7 @@ bool write_fight_shot(const CharDesc& d, const Rendered& r, const std::string& d
   };
   const Who who[3] = {{"hk1", 250, 1, 0}, {"guard", 400, -1, 1}, {"stand0", 560, -1, 1}};
   for (const Who& w : who) {
-    const Figure& f = r.figs[pose_index(w.pose)];
+    const Figure& f = r.fig(pose_index(w.pose));
     for (int y = 0; y < 480; y++)
       for (int x = 0; x < 640; x++) {
         int fx = (int)floorf((x - w.x) * w.dir / zoom) + FRAME_ANCHOR_X;
@@ -696,7 +620,10 @@ bool write_fight_shot(const CharDesc& d, const Rendered& r, const std::string& d
       }
     };
     box(f.body, 60, 220, 90);
-    if (poses_strike(w.pose)) box(f.limb, 240, 50, 50);
+    if (poses_strike(w.pose)) {
+      box(f.limb_hurt, 250, 220, 60);
+      box(f.limb, 240, 50, 50);
+    }
   }
   return pl_image_write_png_rgba((dir + "/fight_" + d.name + ".png").c_str(), img.w, img.h,
                                  img.px.data()) == 1;
@@ -723,8 +650,23 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The scripts name the in-betweens they use; every fighter's sheets hold
+  // the whole set, so the sprite numbers mean the same drawing for all.
+  for (int c = 0; c < CHAR_COUNT; c++) build_scripts(chars[c]);
+  // A throw reaches any two fighters standing body to body: the range is at
+  // least this fighter's standing front plus the widest front of the cast
+  // (in pixels, as the loader scales the boxes).
+  int front[CHAR_COUNT], widest = 0;
+  for (int c = 0; c < CHAR_COUNT; c++) {
+    const int stand = pose_index("stand0");
+    Figure f = render_pose(chars[c], frame_pose(chars[c], stand), FRAME_W, FRAME_H, FRAME_ANCHOR_X,
+                           FRAME_ANCHOR_Y, 1);
+    front[c] = std::max(0, (int)((float)f.body.cx * 2.4f)) + (int)((float)f.body.hw * 2.4f);
+    widest = std::max(widest, front[c]);
+  }
   Rgba overview(CHAR_COUNT * 192, 2 * 224);
   for (int c = 0; c < CHAR_COUNT; c++) {
+    chars[c].throw_range = std::max(chars[c].throw_range, front[c] + widest + 6);
     const CharDesc& d = chars[c];
     const std::string dir = out + "/char/" + d.name;
     std::filesystem::create_directories(dir, ec);
@@ -748,12 +690,13 @@ int main(int argc, char** argv) {
               write_text(dir + "/path.txt", path_text(d)) &&
               write_text(dir + "/key.txt", key_text(d)) &&
               write_text(dir + "/configure.txt", configure_text(d));
-    if (!ok || !write_shots(d, r, shots) || !write_fight_shot(d, r, shots)) {
+    if (!ok || !write_shots(d, r, shots) || !write_fight_shot(d, r, shots) ||
+        !write_faces(d, r, shots)) {
       fprintf(stderr, "chargen: cannot write the files of %s\n", d.name.c_str());
       return 1;
     }
     for (int side = 0; side < 2; side++)
-      put_figure(overview, r.figs[pose_index("stand0")], rgb[side], c * 192, side * 224, 2);
+      put_figure(overview, r.fig(pose_index("stand0")), rgb[side], c * 192, side * 224, 2);
   }
   EffectOut e;
   make_effects(chars, &e);

@@ -20,8 +20,9 @@ enum {
   FRAMES_PER_ROW = 5,
   FRAMES_PER_SHEET = 20,
   SHEET_PX = 512,
-  CHAR_SHEETS = 5,  // sheets 0..3 poses, 4 portrait and icon
-  PORTRAIT_SHEET = 4,
+  CHAR_SHEETS = 8,  // sheets 0..6 drawings, 7 portrait and icon
+  PORTRAIT_SHEET = 7,
+  FRAME_SHEETS = 7,
   BLANK_CELL = 31,  // cell (31, 31) of every sheet is left empty
 };
 
@@ -63,10 +64,28 @@ struct CharDesc {
   int coat = 0;                   // 1: a long coat or robe over the thighs
   std::string unique = "palm";    // the move only this fighter has (script 25):
                                   // palm, dive, grab, charge or teleport
+  // The style layer over the shared skeleton and poses.
+  float stance_w = 1, stance_bend = 0;  // leg spread factor, extra knee bend (degrees)
+  float guard = 0;                      // degrees the guarding arms ride higher
+  float lean = 0;                       // degrees the upright poses lean forward
+  float arm_len = 1, leg_len = 1;       // limb lengths against the shared skeleton
+  int idle_ticks = 7;                   // ticks per breathing drawing
+  float idle_depth = 1;                 // how deep the breath sinks
+  std::string brows = "calm";           // calm, fierce or stern
+  // Per-move pose overrides: pose name, then joint name / angle pairs.
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, float>>>> overrides;
 };
 
 // Reads datasrc/chars/<name>.txt. Empty string on success, else the fault.
 std::string read_desc(const std::string& path, CharDesc* d);
+// The 256-entry palette of side 0 or 1 (the ramps below).
+void char_palette(const CharDesc& d, int side, uint8_t rgb[768]);
+
+// A face seen from the front (portraits, the face icon, the select pictures):
+// palette indices into a w x h canvas, the face's centre at (cx, cy), `s` the
+// face's half height in texels. `bust` adds neck and shoulders below it.
+void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float cx, float cy,
+                float s, bool bust);
 
 // ---- poses -------------------------------------------------------------------
 
@@ -81,6 +100,7 @@ struct Pose {
   float shift = 0;   // hip moved forward (texels)
   int strike = 0;    // 0 none, 1 front hand, 2 front foot, 3 back hand
   bool air = false;  // placed by lift instead of on the ground
+  float reach = 3;   // texels the attack box reaches past the striking limb
 };
 
 struct Box {
@@ -92,13 +112,24 @@ struct Figure {
   std::vector<uint8_t> px;  // w * h palette indices
   int w = 0, h = 0;
   Box body;                                  // torso, head and legs: the hurt and push box
-  Box limb;                                  // the striking limb (attack box when strike != 0)
+  Box limb;                                  // the attack box (when strike != 0)
+  Box limb_hurt;                             // the striking forearm or shin, a hurt box
   float head_x = 0, head_y = 0, head_r = 0;  // for the portrait crops
 };
 
 // Draws `p` for character `d` into a w x h canvas, anchor at (ax, ay), at
 // `scale` texels per skeleton unit.
-Figure render_pose(const CharDesc& d, const Pose& p, int w, int h, float ax, float ay, float scale);
+Figure render_pose(const CharDesc& d, const Pose& p, int w, int h, float ax, float ay, float scale,
+                   int face = 0);
+enum { FACE_PLAIN = 0, FACE_SHOUT = 1, FACE_HURT = 2, FACE_GRIN = 3 };
+
+// The drawing of sprite n for character d: its key pose with the style layer
+// and the character's overrides applied, or an eased in-between of two.
+Pose frame_pose(const CharDesc& d, int n);
+int frame_face(int n);
+bool frame_strike(int n);
+const char* frame_name(int n);
+int frame_count();
 
 struct NamedPose {
   const char* name;
@@ -107,8 +138,11 @@ struct NamedPose {
 // The pose list: sprite n is entry n.
 const std::vector<NamedPose>& pose_list();
 int pose_index(const char* name);  // aborts on an unknown name
+// The sprite of the in-between at `t` (0..1, eased) from key pose a to b; made
+// on first use, numbered after the key poses' block (see NUMBERING.txt).
+int tween(const char* a, const char* b, float t);
 
-enum { SPRITE_PORTRAIT = 90, SPRITE_ICON = 91, SPRITE_BLANK = 99 };
+enum { SPRITE_PORTRAIT = 90, SPRITE_ICON = 91, SPRITE_BLANK = 99, SPRITE_TWEEN = 100 };
 
 // ---- scripts -----------------------------------------------------------------
 

@@ -5,7 +5,9 @@
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,29 @@ Line hit(const char* name, const std::string& attack, int damage, int react, int
   return l;
 }
 
+// `ticks` copies of `l`, the drawings `sprites` sharing them in order (the
+// earlier ones take the odd ticks); path, apath, voice and spawn only on the
+// first copy, as Script::add does.
+void seq(Script& s, const Line& l, const std::vector<int>& sprites, int ticks) {
+  int n = std::min((int)sprites.size(), ticks);
+  int done = 0;
+  for (int k = 0; k < n; k++) {
+    int share = ticks / n + (k < ticks % n ? 1 : 0);
+    Line c = l;
+    c.sprite = sprites[k];
+    if (done > 0) {
+      c.path = -1;
+      c.apath = -1;
+      c.voice = -1;
+      c.spawn = -1;
+    }
+    s.add(c, share);
+    done += share;
+  }
+}
+
+int tw(const char* a, const char* b, float t) { return tween(a, b, t); }
+
 int dmg(const CharDesc& d, int base) { return std::max(1, (int)lroundf(base * d.power)); }
 // Heavier fighters start their heavy moves a tick later, the light one a tick sooner.
 int slow(const CharDesc& d, int t) {
@@ -120,15 +145,25 @@ Script ground_normal(const CharDesc& d, int no, const char* what, const char* su
   Script s;
   s.number = no;
   s.what = what;
+  const char* rest = home == SCR_CROUCH ? "crouch" : "stand0";
   Line l = pose(su, C_BUSY, status);
   l.apath = apath;
-  s.add(l, t_su);
+  // Start-up eases out of the stance, recovery eases back into it.
+  if (t_su == 1)
+    seq(s, l, {sp(su)}, 1);
+  else if (strcmp(su, rest) == 0)
+    seq(s, l, {tw(rest, act, 0.3f), tw(rest, act, 0.65f)}, t_su);
+  else
+    seq(s, l, {tw(rest, su, 0.5f), sp(su)}, t_su);
   Line a = hit(act, attack, dmg(d, damage), react, hitstop, stun, C_CANCEL, status);
   a.voice = voice;
   s.add(a, t_act);
-  s.add(pose(rec, C_CANCEL, status), 2);
-  s.add(pose(rec, C_BUSY, status), t_rec);
-  s.cs(home, sp(rec), status);
+  seq(s, pose(rec, C_CANCEL, status), {tw(act, rec, 0.5f)}, 2);
+  if (strcmp(rec, rest) == 0)
+    seq(s, pose(rec, C_BUSY, status), {tw(act, rec, 0.8f), sp(rec)}, t_rec);
+  else
+    seq(s, pose(rec, C_BUSY, status), {sp(rec), tw(rec, rest, 0.5f)}, t_rec);
+  s.cs(home, sp(rest), status);
   return s;
 }
 
@@ -141,20 +176,20 @@ Script air_normal(const CharDesc& d, int no, const char* what, const char* su, c
   s.what = what;
   Line l = pose(su, C_BUSY, "JP");
   l.land_label = "land";
-  s.add(l, t_su);
+  seq(s, l, {tw(su, act, 0.5f)}, t_su);
   Line a = hit(act, attack, dmg(d, damage), react, hitstop, stun, C_BUSY, "JP");
   a.land_label = "land";
   a.voice = voice;
   s.add(a, t_act);
   Line f = pose("jump_fall", C_BUSY, "JP");
   f.land_label = "land";
-  s.add(f, 2);
+  seq(s, f, {tw(act, "jump_fall", 0.5f)}, 2);
   s.cs(SCR_FALL, sp("jump_fall"), "JP");
   s.label("land");
   Line g = pose("crouch", C_LAND);
   g.apath = 0;
-  s.add(g, 3);
-  s.cs(SCR_STAND, sp("crouch"));
+  seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 3);
+  s.cs(SCR_STAND, sp("stand0"));
   return s;
 }
 
@@ -169,10 +204,10 @@ Script jump(const CharDesc&, int no, const char* what, int path) {
   up.path = path;
   up.voice = 5;
   up.land_label = "land";
-  s.add(up, 7);
+  seq(s, up, {sp("jump_rise"), tw("jump_rise", "jump_tuck", 0.5f)}, 7);
   Line tk = pose("jump_tuck", C_AIR, "JP");
   tk.land_label = "land";
-  s.add(tk, 8);
+  seq(s, tk, {sp("jump_tuck"), tw("jump_tuck", "jump_fall", 0.5f)}, 8);
   Line fl = pose("jump_fall", C_AIR, "JP");
   fl.land_label = "land";
   fl.next = 0;
@@ -180,8 +215,8 @@ Script jump(const CharDesc&, int no, const char* what, int path) {
   s.label("land");
   Line g = pose("crouch", C_LAND);
   g.apath = 0;
-  s.add(g, 4);
-  s.cs(SCR_STAND, sp("crouch"));
+  seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 4);
+  s.cs(SCR_STAND, sp("stand0"));
   return s;
 }
 
@@ -197,7 +232,11 @@ Script knockdown(int no, const char* what, int path, const char* first, int t_fi
   s.add(l, 1);
   Line v = l;
   v.voice = 7;
-  s.add(v, std::max(1, t_first - 1));
+  int rest = std::max(1, t_first - 1);
+  if (rest >= 3)
+    seq(s, v, {sp(first), tw(first, "fall", 0.5f)}, rest);
+  else
+    s.add(v, rest);
   Line f = pose("fall", fall_cancel, "JPDM");
   f.land_label = "land";
   f.next = 0;
@@ -205,6 +244,7 @@ Script knockdown(int no, const char* what, int path, const char* first, int t_fi
   s.label("land");
   Line down = pose("lying", C_BUSY, "DW");
   down.apath = 0;
+  down.sprite = tw("fall", "lying", 0.6f);  // the impact
   s.add(down, 1);
   Line cry = pose("lying", C_BUSY, "DW");
   cry.voice = 8;
@@ -225,8 +265,11 @@ Script flinch(int no, const char* what, const char* name, int apath, int ticks, 
   Line v = pose(name, C_BUSY, status);
   v.voice = voice;
   s.add(v, 1);
-  s.add(pose(name, C_BUSY, status), ticks - 2);
-  s.cs(home, sp(name), status);
+  // The recoil: held, then easing back toward the stance.
+  const char* rest = home == SCR_CROUCH ? "crouch" : "stand0";
+  seq(s, pose(name, C_BUSY, status),
+      {sp(name), tw(name, rest, 0.4f), tw(name, rest, 0.75f)}, ticks - 2);
+  s.cs(home, sp(rest), status);
   return s;
 }
 
@@ -237,35 +280,49 @@ std::vector<Script> build_scripts(const CharDesc& d) {
   const std::string fl = flav(d);
   const bool has_proj = d.projectile != "none";
 
-  {  // 0 stand
+  {  // 0 stand: breathing over four drawings, down and back up
     Script s;
     s.number = SCR_STAND;
     s.what = "stand";
     Line a = pose("stand0", C_FREE);
     a.apath = 0;
     s.add(a, 1);
-    s.add(pose("stand0", C_FREE), 11);
-    s.add(pose("stand1", C_FREE), 11);
-    Line back = pose("stand1", C_FREE);
-    back.next = -23;
+    s.label("loop");
+    const int breath[6] = {sp("stand0"), tw("stand0", "stand1", 0.33f),
+                           tw("stand0", "stand1", 0.67f), sp("stand1"),
+                           tw("stand0", "stand1", 0.67f), tw("stand0", "stand1", 0.33f)};
+    for (int k = 0; k < 6; k++) {
+      Line l = pose("stand0", C_FREE);
+      l.sprite = breath[k];
+      s.add(l, d.idle_ticks * (k == 0 || k == 3 ? 2 : 1) - (k == 5 ? 1 : 0));
+    }
+    Line back = pose("stand0", C_FREE);
+    back.sprite = breath[5];
+    back.next_label = "loop";
     s.add(back);
     out.push_back(s);
   }
-  for (int dir = 0; dir < 2; dir++) {  // 1 walk forward, 2 walk back
+  for (int dir = 0; dir < 2; dir++) {  // 1 walk forward, 2 walk back: eight drawings a stride
     Script s;
     s.number = dir ? SCR_WALK_B : SCR_WALK_F;
     s.what = dir ? "walk back" : "walk forward";
-    const char* order[4] = {"walk0", "walk1", "walk2", "walk3"};
+    const int cycle[8] = {sp("walk0"), tw("walk0", "walk1", 0.5f), sp("walk1"),
+                          tw("walk1", "walk2", 0.5f), sp("walk2"), tw("walk2", "walk3", 0.5f),
+                          sp("walk3"), tw("walk3", "walk0", 0.5f)};
     const char* st = dir ? "STBK" : "STFW";
-    for (int k = 0; k < 4; k++) {
-      Line l = pose(order[dir ? 3 - k : k], C_FREE, st);
-      if (k == 0) l.apath = dir ? 2 : 1;
-      s.add(l, 1);
-      Line h = pose(order[dir ? 3 - k : k], C_FREE, st);
-      s.add(h, 4);
+    Line first = pose("walk0", C_FREE, st);
+    first.sprite = cycle[0];
+    first.apath = dir ? 2 : 1;
+    s.add(first, 1);
+    s.label("loop");
+    for (int k = 0; k < 8; k++) {
+      Line l = pose("walk0", C_FREE, st);
+      l.sprite = cycle[dir ? (8 - k) % 8 : k];
+      s.add(l, (k % 2 ? 2 : 3) - (k == 0 ? 1 : 0) - (k == 7 ? 1 : 0));
     }
-    Line back = pose(order[dir ? 0 : 3], C_FREE, st);
-    back.next = -19;
+    Line back = pose("walk0", C_FREE, st);
+    back.sprite = cycle[dir ? 1 : 7];
+    back.next_label = "loop";
     s.add(back);
     out.push_back(s);
   }
@@ -305,9 +362,9 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.what = "get up";
     Line a = pose("getup0", C_BUSY, "STIV");
     a.apath = 0;
-    s.add(a, 10);
-    s.add(pose("getup1", C_BUSY, "STIV"), 8);
-    s.cs(SCR_STAND, sp("getup1"));
+    seq(s, a, {tw("lying", "getup0", 0.5f), sp("getup0"), tw("getup0", "getup1", 0.5f)}, 10);
+    seq(s, pose("getup1", C_BUSY, "STIV"), {sp("getup1"), tw("getup1", "stand0", 0.5f)}, 8);
+    s.cs(SCR_STAND, sp("stand0"));
     out.push_back(s);
   }
   // standing normals
@@ -354,8 +411,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.label("land");
     Line g = pose("crouch", C_BUSY);
     g.apath = 0;
-    s.add(g, 7);
-    s.cs(SCR_STAND, sp("crouch"));
+    seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 7);
+    s.cs(SCR_STAND, sp("stand0"));
     out.push_back(s);
   }
   {  // 19 projectile, or a rush for those without one
@@ -365,7 +422,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       s.what = "projectile";
       Line a = pose("proj0", C_BUSY);
       a.apath = 0;
-      s.add(a, slow(d, 9));
+      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, slow(d, 9));
       Line r = pose("proj1", C_BUSY);
       r.spawn = TOBI_PROJ_BASE + d.number;
       r.spawn_dx = 40;
@@ -373,21 +430,22 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       r.spawn_dur = 1;
       r.voice = 3;
       s.add(r, 1);
-      s.add(pose("proj1", C_BUSY), 16);
-      s.add(pose("proj0", C_BUSY), 6);
-      s.cs(SCR_STAND, sp("proj0"));
+      seq(s, pose("proj1", C_BUSY), {sp("proj1"), tw("proj1", "proj0", 0.5f)}, 16);
+      seq(s, pose("proj0", C_BUSY), {sp("proj0"), tw("proj0", "stand0", 0.5f)}, 6);
+      s.cs(SCR_STAND, sp("stand0"));
     } else {
       s.what = "rush";
       Line a = pose("proj0", C_BUSY);
       a.apath = 0;
-      s.add(a, slow(d, 7));
+      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, slow(d, 7));
       Line h = hit("rush1", "ST" + fl, dmg(d, 10), 2, 6, 24, C_BUSY);
       h.apath = 9;
       h.voice = 3;
       h.hit_wait = 30;
       s.add(h, 12);
-      s.add(pose("hp2", C_BUSY), 14);
-      s.cs(SCR_STAND, sp("hp2"));
+      seq(s, pose("hp2", C_BUSY), {tw("rush1", "hp2", 0.5f), sp("hp2"), tw("hp2", "stand0", 0.5f)},
+          14);
+      s.cs(SCR_STAND, sp("stand0"));
     }
     out.push_back(s);
   }
@@ -410,7 +468,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.add(h2, 6);
     Line t = pose("jump_tuck", C_BUSY, "JP");
     t.land_label = "land";
-    s.add(t, 6);
+    seq(s, t, {tw(d.antiair == "kick" ? "aak1" : "aa1", "jump_tuck", 0.5f), sp("jump_tuck")}, 6);
     Line f = pose("jump_fall", C_BUSY, "JP");
     f.land_label = "land";
     f.next = 0;
@@ -418,8 +476,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.label("land");
     Line g = pose("crouch", C_BUSY);
     g.apath = 0;
-    s.add(g, 12);
-    s.cs(SCR_STAND, sp("crouch"));
+    seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 12);
+    s.cs(SCR_STAND, sp("stand0"));
     out.push_back(s);
   }
   {  // 21 slide: low, mid attacks miss it
@@ -428,14 +486,15 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.what = "slide";
     Line a = pose("chk0", C_BUSY, "SI");
     a.apath = 0;
-    s.add(a, 4);
+    seq(s, a, {tw("crouch", "chk0", 0.5f), sp("chk0")}, 4);
     Line h = hit("slide1", "SI" + fl, dmg(d, 8), 4, 5, 20, C_BUSY, "SIJS");
     h.apath = 7;
     h.voice = 2;
     h.hit_wait = 30;
     s.add(h, 10);
-    s.add(pose("chk0", C_BUSY, "SI"), 12);
-    s.cs(SCR_CROUCH, sp("chk0"), "SI");
+    seq(s, pose("chk0", C_BUSY, "SI"),
+        {tw("slide1", "chk0", 0.5f), sp("chk0"), tw("chk0", "crouch", 0.5f)}, 12);
+    s.cs(SCR_CROUCH, sp("crouch"), "SI");
     out.push_back(s);
   }
   {  // 42 air recovery
@@ -509,7 +568,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     Line v = a;
     v.voice = 9;
     s.add(v, 1);
-    s.add(a, 8);
+    seq(s, a, {sp("super0"), tw("super0", "proj0", 0.4f)}, 8);
     if (d.super == "beam") {
       // A big projectile of five hits instead of the flurry.
       Line r = pose("proj1", C_BUSY);
@@ -519,9 +578,9 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       r.spawn_dur = 5;
       r.voice = 3;
       s.add(r, 1);
-      s.add(pose("proj1", C_BUSY), 24);
-      s.add(pose("proj0", C_BUSY), 10);
-      s.cs(SCR_STAND, sp("proj0"));
+      seq(s, pose("proj1", C_BUSY), {sp("proj1"), tw("proj1", "proj0", 0.5f)}, 24);
+      seq(s, pose("proj0", C_BUSY), {sp("proj0"), tw("proj0", "stand0", 0.5f)}, 10);
+      s.cs(SCR_STAND, sp("stand0"));
       out.push_back(s);
     } else {
       Line dash = pose("walk1", C_BUSY);
@@ -544,8 +603,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       s.label("land");
       Line g = pose("crouch", C_BUSY);
       g.apath = 0;
-      s.add(g, 10);
-      s.cs(SCR_STAND, sp("crouch"));
+      seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 10);
+      s.cs(SCR_STAND, sp("stand0"));
       out.push_back(s);
     }
   }
@@ -571,8 +630,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.label("land");
     Line g = pose("crouch", C_BUSY);
     g.apath = 0;
-    s.add(g, 10);
-    s.cs(SCR_STAND, sp("crouch"));
+    seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 10);
+    s.cs(SCR_STAND, sp("stand0"));
     out.push_back(s);
   }
   {  // 25 the fighter's own move
@@ -752,7 +811,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.what = "win pose";
     Line a = pose("stand0", C_BUSY);
     a.apath = 0;
-    s.add(a, 8);
+    seq(s, a, {sp("stand0"), tw("stand0", "win0", 0.4f), tw("stand0", "win0", 0.75f)}, 8);
     Line v = pose("win0", C_BUSY);
     v.voice = 10;
     s.add(v, 1);
@@ -765,8 +824,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     t.what = "win pose from lying";
     Line b = pose("getup0", C_BUSY, "STIV");
     b.apath = 0;
-    t.add(b, 12);
-    t.add(pose("getup1", C_BUSY, "STIV"), 10);
+    seq(t, b, {tw("lying", "getup0", 0.5f), sp("getup0"), tw("getup0", "getup1", 0.5f)}, 12);
+    seq(t, pose("getup1", C_BUSY, "STIV"), {sp("getup1"), tw("getup1", "win1", 0.5f)}, 10);
     Line w = pose("win1", C_BUSY);
     w.voice = 11;
     t.add(w, 1);

@@ -6,6 +6,8 @@
 #include <string.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "chargen.h"
 
@@ -81,9 +83,9 @@ struct Skeleton {
 
 Skeleton build(const CharDesc& d, const Pose& p) {
   const float H = d.height;
-  const float thigh = 0.25f * H, shin = 0.23f * H, foot = 0.07f * H;
+  const float thigh = 0.25f * H * d.leg_len, shin = 0.23f * H * d.leg_len, foot = 0.07f * H;
   const float torso = 0.29f * H, neck = 0.04f * H;
-  const float ua = 0.16f * H, fa = 0.15f * H;
+  const float ua = 0.16f * H * d.arm_len, fa = 0.15f * H * d.arm_len;
   Skeleton s;
   s.head_r = d.head;
   s.hip = {p.shift, 0};
@@ -152,7 +154,7 @@ Box box_of(const float* b, float shrink, float min_half) {
 }  // namespace
 
 Figure render_pose(const CharDesc& d, const Pose& p, int w, int h, float ax, float ay,
-                   float scale) {
+                   float scale, int face) {
   Figure f;
   f.w = w;
   f.h = h;
@@ -228,12 +230,48 @@ Figure render_pose(const CharDesc& d, const Pose& p, int w, int h, float ax, flo
         if (band) cv.set(x, y, shade_of(PAL_ACCENT, shade, false));
       }
     }
-    float eu = 0.5f * r, ev = -0.05f * r;
-    float ex = c.x + eu * ca - ev * sa, ey = c.y + eu * sa + ev * ca;
-    int ew = std::max(1, (int)(r / 5));
-    for (int k = 0; k < ew; k++)
-      for (int j = 0; j < ew + 1; j++)
-        cv.set((int)ex + k - ew / 2, (int)ey + j - ew / 2, PAL_OUTLINE);
+    // The face in profile: a nose past the outline, an eye with its pupil to
+    // the front, a brow in the hair's dark shade and a mouth that shows the move.
+    auto at = [&](float u, float v, uint8_t col) {
+      float x = c.x + u * ca - v * sa, y = c.y + u * sa + v * ca;
+      cv.set((int)floorf(x), (int)floorf(y), col);
+    };
+    const float px1 = 1.0f;  // one texel in head units
+    for (float v = -0.05f * r; v <= 0.25f * r; v += 0.5f) {
+      float bump = (v < 0.15f * r) ? (v + 0.05f * r) / (0.2f * r) : (0.25f * r - v) / (0.1f * r);
+      bump = std::max(0.0f, std::min(1.0f, bump)) * 1.6f;
+      for (float u = r - 1.0f; u <= r - 1.0f + bump; u += 0.5f) at(u, v, (uint8_t)(PAL_SKIN + 1));
+      at(r - 0.5f + bump, v, PAL_OUTLINE);
+    }
+    const float eu = 0.42f * r, ev = -0.08f * r;
+    if (face == FACE_HURT) {  // shut tight
+      for (float u = eu - px1; u <= eu + 1.5f * px1; u += 0.5f) at(u, ev + 0.5f, PAL_OUTLINE);
+    } else {
+      for (float u = eu - px1; u <= eu + px1; u += 0.5f)
+        for (float v = ev - px1; v <= ev + px1 * 0.6f; v += 0.5f) at(u, v, PAL_EYE);
+      for (float v = ev - px1; v <= ev + px1 * 0.6f; v += 0.5f) at(eu + px1 * 1.2f, v, PAL_OUTLINE);
+    }
+    // Brows: calm level, fierce dipping to the nose, stern thick and low.
+    float tilt = d.brows == "fierce" ? 0.28f : (d.brows == "stern" ? 0.1f : -0.05f);
+    if (face == FACE_HURT) tilt = -0.35f;
+    float bv = ev - (d.brows == "stern" ? 1.6f : 2.1f) * px1 - 0.06f * r;
+    for (float u = eu - 1.6f * px1; u <= eu + 2.0f * px1; u += 0.5f) {
+      float v = bv + (u - eu) * tilt;
+      at(u, v, (uint8_t)PAL_HAIR);
+      if (d.brows == "stern") at(u, v + 0.7f, (uint8_t)PAL_HAIR);
+    }
+    const float mu = 0.62f * r, mv = 0.5f * r;
+    if (face == FACE_SHOUT || face == FACE_HURT) {  // open
+      for (float u = mu - px1; u <= mu + 1.8f * px1; u += 0.5f)
+        for (float v = mv - 0.6f * px1; v <= mv + 1.2f * px1; v += 0.5f) at(u, v, PAL_OUTLINE);
+    } else if (face == FACE_GRIN) {
+      for (float u = mu - 1.2f * px1; u <= mu + 1.8f * px1; u += 0.5f)
+        at(u, mv + 0.25f * (mu - u), PAL_OUTLINE);
+      at(mu + 0.5f, mv + 0.6f, PAL_EYE);
+    } else {
+      for (float u = mu - 0.6f * px1; u <= mu + 1.6f * px1; u += 0.5f)
+        at(u, mv, (uint8_t)(PAL_SKIN + 0));
+    }
   }
   leg(s.fl_hip, s.fl_knee, s.fl_ankle, s.fl_toe, false);
   arm(s.fa_el, s.fa_hand, false);
@@ -250,19 +288,70 @@ Figure render_pose(const CharDesc& d, const Pose& p, int w, int h, float ax, flo
     grow(b, s.fl_ankle, lr * 0.7f);
   }
   f.body = box_of(b, 0.9f, 6);
-  float l[4] = {1e9f, 1e9f, -1e9f, -1e9f};
-  if (p.strike == 1) {
-    grow(l, s.fa_el, ar);
-    grow(l, s.fa_hand, ar * 1.3f);
-  } else if (p.strike == 2) {
-    grow(l, s.fl_knee, lr);
-    grow(l, s.fl_ankle, lr);
-    grow(l, s.fl_toe, lr * 0.8f);
-  } else if (p.strike == 3) {
-    grow(l, s.ba_el, ar);
-    grow(l, s.ba_hand, ar * 1.3f);
+  // The body box stays on the drawn body (limbs flung out in a fall can pull
+  // the joints' box past it).
+  if (scale == 1.0f) {
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++)
+        if (f.px[(size_t)y * w + x] != PAL_CLEAR) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x + 1);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y + 1);
+        }
+    if (x1 > x0) {
+      int l = std::max(f.body.cx - f.body.hw, x0 - (int)ax), r = std::min(f.body.cx + f.body.hw, x1 - (int)ax);
+      int t = std::max(f.body.cy - f.body.hh, y0 - (int)ay), bo = std::min(f.body.cy + f.body.hh, y1 - (int)ay);
+      if (r - l >= 4 && bo - t >= 4) {
+        f.body.cx = (l + r) / 2;
+        f.body.hw = (r - l) / 2;
+        f.body.cy = (t + bo) / 2;
+        f.body.hh = (bo - t) / 2;
+      }
+    }
   }
-  if (p.strike) f.limb = box_of(l, 1.0f, 4);
+  // The striking limb: the forearm or the shin (and foot) can be hit; the
+  // attack box sits on the fist or foot and reaches `reach` past the hurt box
+  // on the striking side.
+  float l[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+  float a[4] = {1e9f, 1e9f, -1e9f, -1e9f};
+  V2 tip{0, 0}, dir{1, 0};
+  if (p.strike == 1 || p.strike == 3) {
+    V2 el = p.strike == 1 ? s.fa_el : s.ba_el, hand = p.strike == 1 ? s.fa_hand : s.ba_hand;
+    grow(l, el, ar);
+    grow(l, hand, ar * 1.2f);
+    tip = hand;
+    dir = hand - el;
+    grow(a, hand, ar * 1.3f);
+  } else if (p.strike == 2) {
+    grow(l, s.fl_knee + (s.fl_ankle - s.fl_knee) * 0.3f, lr * 0.9f);
+    grow(l, s.fl_ankle, lr * 0.8f);
+    grow(l, s.fl_toe, lr * 0.6f);
+    V2 mid = (s.fl_ankle + s.fl_toe) * 0.5f;
+    tip = mid;
+    dir = s.fl_ankle - s.fl_knee;
+    grow(a, s.fl_ankle, lr * 0.9f);
+    grow(a, s.fl_toe, lr * 0.8f);
+  }
+  if (p.strike) {
+    f.limb_hurt = box_of(l, 1.0f, 3);
+    // The blow covers the whole striking forearm or shin as well.
+    for (int i = 0; i < 2; i++) a[i] = std::min(a[i], l[i]);
+    for (int i = 2; i < 4; i++) a[i] = std::max(a[i], l[i]);
+    // The reach goes the way the limb points, at least forward or up.
+    float len = sqrtf(dir.x * dir.x + dir.y * dir.y);
+    V2 u = len > 0 ? dir * (1.0f / len) : V2{1, 0};
+    float m = p.reach;
+    V2 far = tip + u * (m + (p.strike == 2 ? lr : ar) * 1.3f);
+    grow(a, far, 1.0f);
+    // Past the hurt box's edge on the side the limb points to, by the margin.
+    if (u.x > 0.3f) a[2] = std::max(a[2], l[2] + m);
+    if (u.x < -0.3f) a[0] = std::min(a[0], l[0] - m);
+    if (u.y < -0.3f) a[1] = std::min(a[1], l[1] - m);
+    if (u.y > 0.3f) a[3] = std::max(a[3], l[3] + m);
+    f.limb = box_of(a, 1.0f, 4);
+  }
   f.head_x = s.head.x;
   f.head_y = s.head.y;
   f.head_r = hr;
@@ -297,6 +386,10 @@ Pose strike(Pose p, int limb) {
   p.strike = limb;
   return p;
 }
+Pose heavy(Pose p) {
+  p.reach = 5;
+  return p;
+}
 Pose shift(Pose p, float dx) {
   p.shift = dx;
   return p;
@@ -313,10 +406,11 @@ std::vector<NamedPose> make_list() {
   // standing and moving
   add("stand0", P(8, -4, 40, 85, 25, 95, ST_F, ST_FK, ST_B, ST_BK));
   add("stand1", P(10, -2, 38, 88, 22, 98, ST_F + 2, ST_FK - 4, ST_B, ST_BK - 4));
-  add("walk0", P(9, -4, 40, 85, 25, 95, 28, -10, -22, -6));
-  add("walk1", P(9, -4, 42, 85, 22, 95, 10, -35, -4, -4));
-  add("walk2", P(9, -4, 40, 85, 25, 95, -16, -10, 24, -10));
-  add("walk3", P(9, -4, 38, 85, 28, 95, -4, -4, 12, -35));
+  // The arms swing against the legs.
+  add("walk0", P(9, -4, 28, 80, 38, 95, 28, -10, -22, -6));
+  add("walk1", P(11, -3, 38, 88, 28, 92, 10, -35, -4, -4));
+  add("walk2", P(9, -4, 52, 92, 14, 85, -16, -10, 24, -10));
+  add("walk3", P(11, -3, 40, 88, 26, 92, -4, -4, 12, -35));
   add("crouch", P(22, -12, 50, 90, 35, 95, CR_F, CR_FK, CR_B, CR_BK));
   add("jump_rise", air(P(5, -5, 130, 30, 100, 40, 60, -95, 10, -60), 10));
   add("jump_tuck", air(P(15, 0, 60, 90, 40, 100, TK_F, TK_FK, TK_B, TK_BK), 22));
@@ -325,25 +419,25 @@ std::vector<NamedPose> make_list() {
   add("lp0", P(12, -4, 55, 70, 25, 100, ST_F, ST_FK, ST_B, ST_BK));
   add("lp1", strike(P(14, -4, 92, 0, 25, 105, ST_F, ST_FK, ST_B, ST_BK), 1));
   add("hp0", P(-4, -2, 20, 110, 45, 80, ST_F, ST_FK, ST_B, ST_BK));
-  add("hp1", strike(shift(P(26, -6, 88, 0, 10, 110, 30, -30, -30, -4), 4), 1));
+  add("hp1", heavy(strike(shift(P(26, -6, 88, 0, 10, 110, 30, -30, -30, -4), 4), 1)));
   add("hp2", P(18, -4, 70, 40, 15, 110, 25, -24, -25, -6));
   add("lk0", P(0, 0, 45, 90, 30, 95, 60, -80, -5, 0));
-  add("lk1", strike(P(-8, 0, 45, 90, 30, 95, 88, -6, -5, 0), 2));
+  add("lk1", strike(P(-8, 0, 45, 90, 30, 95, 78, -22, -5, 0), 2));
   add("hk0", P(-10, 0, 40, 95, 20, 95, 70, -100, -8, 0));
-  add("hk1", strike(P(-24, 4, 50, 90, 10, 80, 118, -6, -10, 0), 2));
+  add("hk1", heavy(strike(shift(P(-26, 4, 50, 90, 10, 80, 98, -2, -12, 0), 3), 2)));
   add("hk2", P(-6, 0, 45, 90, 25, 95, 50, -60, -10, 0));
   // crouching normals
   add("clp1", strike(P(22, -12, 90, 0, 35, 95, CR_F, CR_FK, CR_B, CR_BK), 1));
   add("chp0", P(10, -8, 30, 100, 35, 95, CR_F, CR_FK, CR_B, CR_BK));
-  add("chp1", strike(P(5, -10, 138, 5, 30, 100, 60, -90, 10, -100), 1));
+  add("chp1", heavy(strike(P(5, -10, 138, 5, 30, 100, 60, -90, 10, -100), 1)));
   add("clk1", strike(P(10, -10, 50, 90, 35, 95, 92, -4, CR_B, CR_BK), 2));
   add("chk0", P(35, -15, 20, 40, 5, 30, CR_F, CR_FK, CR_B, CR_BK));
-  add("chk1", strike(P(45, -20, 10, 20, 0, 20, 96, -2, 20, -120), 2));
+  add("chk1", heavy(strike(P(45, -20, 10, 20, 0, 20, 96, -2, 20, -120), 2)));
   // air normals
   add("jlp1", strike(air(P(12, 0, 72, 0, 40, 100, TK_F, TK_FK, TK_B, TK_BK), 18), 1));
-  add("jhp1", strike(air(P(25, 5, 55, 0, 30, 110, 70, -100, 30, -90), 18), 1));
+  add("jhp1", heavy(strike(air(P(25, 5, 55, 0, 30, 110, 70, -100, 30, -90), 18), 1)));
   add("jlk1", strike(air(P(-5, 0, 60, 90, 40, 100, 100, -4, 40, -110), 18), 2));
-  add("jhk1", strike(air(P(-15, 5, 70, 80, 30, 90, 58, -2, 20, -90), 14), 2));
+  add("jhk1", heavy(strike(air(P(-15, 5, 70, 80, 30, 90, 58, -2, 20, -90), 14), 2)));
   // guards and hits
   add("guard", P(2, -6, 55, 110, 45, 120, ST_F, ST_FK, ST_B, ST_BK));
   add("guard_crouch", P(14, -10, 60, 110, 50, 115, CR_F, CR_FK, CR_B, CR_BK));
@@ -353,7 +447,7 @@ std::vector<NamedPose> make_list() {
   add("hit_crouch", P(-5, -22, 10, 40, 0, 30, CR_F, CR_FK, CR_B, CR_BK));
   add("fly", air(P(-60, -20, -140, 10, -120, 20, 50, -30, 20, -40), 26));
   add("fall", air(P(-85, -10, -110, 10, -150, 10, 70, -35, 40, -30), 8));
-  add("lying", P(-90, 0, -120, 10, -150, 0, 92, -4, 88, -6));
+  add("lying", P(-90, 0, -85, 5, -95, 0, 92, -4, 88, -6));
   add("getup0", P(-35, 10, -40, 0, -20, 0, 88, -70, 80, -100));
   add("getup1", P(25, -10, 40, 60, 20, 60, 75, -110, 10, -110));
   // thrown (the throw-pose table)
@@ -369,19 +463,19 @@ std::vector<NamedPose> make_list() {
   add("proj0", P(-6, -4, -35, 70, -25, 80, 20, -18, -20, -6));
   add("proj1", shift(P(22, -6, 90, 0, 85, 0, 40, -40, -30, -4), 3));
   add("aa0", P(20, -10, 100, 40, 35, 95, CR_F, CR_FK, CR_B, CR_BK));
-  add("aa1", strike(shift(air(P(12, -15, 145, 0, 20, 100, 80, -100, -10, -20), 22), 5), 1));
-  add("hop1", strike(air(P(-15, 0, 60, 90, 30, 90, 92, -2, 50, -120), 20), 2));
-  add("slide1", strike(P(-50, 10, -50, 10, -60, 10, 90, -2, 60, -120), 2));
-  add("rush1", strike(shift(P(35, -10, 90, 0, 70, 20, 40, -50, -40, -4), 6), 1));
+  add("aa1", heavy(strike(shift(air(P(12, -15, 132, 0, 20, 100, 80, -100, -10, -20), 22), 5), 1)));
+  add("hop1", heavy(strike(air(P(-15, 0, 60, 90, 30, 90, 92, -2, 50, -120), 20), 2)));
+  add("slide1", heavy(strike(P(-50, 10, -50, 10, -60, 10, 90, -2, 60, -120), 2)));
+  add("rush1", heavy(strike(shift(P(35, -10, 90, 0, 70, 20, 40, -50, -40, -4), 6), 1)));
   add("super0", P(0, 8, -25, 95, -20, 95, 28, -24, -28, -6));
-  add("superA", strike(shift(P(20, -6, 92, 0, 10, 120, 30, -30, -30, -4), 4), 1));
-  add("superB", strike(shift(P(24, -6, 15, 120, 92, 0, 30, -30, -30, -4), 4), 3));
+  add("superA", heavy(strike(shift(P(20, -6, 92, 0, 10, 120, 30, -30, -30, -4), 4), 1)));
+  add("superB", heavy(strike(shift(P(24, -6, 15, 120, 92, 0, 30, -30, -30, -4), 4), 3)));
   add("over0", air(P(-10, 0, 60, 90, 40, 100, 160, -10, 20, -60), 20));
-  add("over1", strike(air(P(15, 0, 60, 90, 40, 100, 75, -2, 20, -60), 14), 2));
+  add("over1", heavy(strike(air(P(15, 0, 60, 90, 40, 100, 75, -2, 20, -60), 14), 2)));
   add("dash", air(P(-12, -4, 30, 80, 10, 90, 30, -40, -10, -30), 4));
   add("win0", P(-4, -10, 172, 10, 10, 0, 8, -4, -8, -2));
   add("win1", P(-4, -14, 45, 130, 45, 125, 10, -2, -10, -2));
-  add("aak1", strike(air(P(-35, 5, -60, 60, -80, 40, 150, -5, 30, -100), 22), 2));
+  add("aak1", heavy(strike(air(P(-35, 5, -60, 60, -80, 40, 150, -5, 30, -100), 22), 2)));
   return v;
 }
 
@@ -398,4 +492,154 @@ int pose_index(const char* name) {
     if (strcmp(l[i].name, name) == 0) return (int)i;
   fprintf(stderr, "chargen: no pose named %s\n", name);
   abort();
+}
+
+// ---- the style layer and the in-betweens ---------------------------------------
+
+namespace {
+
+struct Tween {
+  int a, b;
+  float t;
+  std::string name;
+};
+std::vector<Tween>& tweens() {
+  static std::vector<Tween> v;
+  return v;
+}
+
+bool in(const char* name, std::initializer_list<const char*> set) {
+  for (const char* s : set)
+    if (strcmp(name, s) == 0) return true;
+  return false;
+}
+
+bool prefix(const char* name, const char* p) { return strncmp(name, p, strlen(p)) == 0; }
+
+float* joint(Pose& p, const std::string& j) {
+  if (j == "torso") return &p.torso;
+  if (j == "head") return &p.head;
+  if (j == "fa_sh") return &p.fa_sh;
+  if (j == "fa_el") return &p.fa_el;
+  if (j == "ba_sh") return &p.ba_sh;
+  if (j == "ba_el") return &p.ba_el;
+  if (j == "fl_hip") return &p.fl_hip;
+  if (j == "fl_knee") return &p.fl_knee;
+  if (j == "bl_hip") return &p.bl_hip;
+  if (j == "bl_knee") return &p.bl_knee;
+  if (j == "lift") return &p.lift;
+  if (j == "shift") return &p.shift;
+  return nullptr;
+}
+
+// A key pose as this character stands in it.
+Pose styled(const CharDesc& d, int n) {
+  const NamedPose& np = pose_list()[n];
+  Pose p = np.pose;
+  const char* name = np.name;
+  bool stance = in(name, {"stand0", "stand1", "guard", "lp0", "lp1", "hp0", "proj0", "super0",
+                          "throw_grab", "win1"}) ||
+                prefix(name, "walk");
+  bool upright = stance || in(name, {"hp1", "hp2", "lk0", "lk1", "hk0", "hk1", "hk2", "proj1",
+                                     "rush1", "superA", "superB", "throw_toss", "win0"});
+  bool guarding = in(name, {"stand0", "stand1", "guard", "guard_crouch", "guard_air", "crouch"}) ||
+                  prefix(name, "walk");
+  if (upright) p.torso += d.lean;
+  if (stance) {
+    p.fl_hip = p.fl_hip * d.stance_w + d.stance_bend * 0.5f;
+    p.bl_hip = p.bl_hip * d.stance_w + d.stance_bend * 0.3f;
+    p.fl_knee -= d.stance_bend;
+    p.bl_knee -= d.stance_bend * 0.7f;
+  }
+  if (guarding) {
+    p.fa_sh += d.guard;
+    p.ba_sh += d.guard;
+    p.fa_el += d.guard * 0.5f;
+    p.ba_el += d.guard * 0.5f;
+  }
+  if (strcmp(name, "stand1") == 0) {  // the bottom of a breath
+    p.fl_knee -= 5 * d.idle_depth;
+    p.bl_knee -= 4 * d.idle_depth;
+    p.torso += 2 * d.idle_depth;
+    p.fa_sh -= 3 * d.idle_depth;
+    p.ba_sh -= 3 * d.idle_depth;
+  }
+  for (const auto& o : d.overrides)
+    if (o.first == name)
+      for (const auto& jv : o.second) {
+        float* j = joint(p, jv.first);
+        if (j) *j = jv.second;
+      }
+  // Heavier fighters reach further past their limbs.
+  p.reach *= std::max(1.0f, d.power);
+  return p;
+}
+
+float ease(float t) { return t * t * (3 - 2 * t); }
+
+}  // namespace
+
+int tween(const char* a, const char* b, float t) {
+  int ia = pose_index(a), ib = pose_index(b);
+  std::vector<Tween>& v = tweens();
+  for (size_t i = 0; i < v.size(); i++)
+    if ((v[i].a == ia && v[i].b == ib && fabsf(v[i].t - t) < 1e-4f) ||
+        (v[i].a == ib && v[i].b == ia && fabsf(v[i].t - (1 - t)) < 1e-4f))
+      return SPRITE_TWEEN + (int)i;
+  char n[96];
+  snprintf(n, sizeof n, "%s>%s %.2f", a, b, t);
+  v.push_back({ia, ib, t, n});
+  int total = SPRITE_TWEEN + (int)v.size();
+  if ((int)v.size() + (int)pose_list().size() > FRAME_SHEETS * FRAMES_PER_SHEET) {
+    fprintf(stderr, "chargen: more drawings than the sheets hold (%d)\n", total);
+    abort();
+  }
+  return total - 1;
+}
+
+int frame_count() { return SPRITE_TWEEN + (int)tweens().size(); }
+
+static bool is_key(int n) { return n >= 0 && n < (int)pose_list().size(); }
+static bool is_tween(int n) { return n >= SPRITE_TWEEN && n < frame_count(); }
+
+const char* frame_name(int n) {
+  if (is_key(n)) return pose_list()[n].name;
+  if (is_tween(n)) return tweens()[n - SPRITE_TWEEN].name.c_str();
+  return nullptr;
+}
+
+Pose frame_pose(const CharDesc& d, int n) {
+  if (is_key(n)) return styled(d, n);
+  const Tween& tw = tweens()[n - SPRITE_TWEEN];
+  Pose a = styled(d, tw.a), b = styled(d, tw.b);
+  float k = ease(tw.t);
+  Pose p = a;
+  float* pa[] = {&p.torso,  &p.head,    &p.fa_sh,  &p.fa_el,   &p.ba_sh, &p.ba_el,
+                 &p.fl_hip, &p.fl_knee, &p.bl_hip, &p.bl_knee, &p.lift,  &p.shift};
+  const float* pb[] = {&b.torso,  &b.head,    &b.fa_sh,  &b.fa_el,   &b.ba_sh, &b.ba_el,
+                       &b.fl_hip, &b.fl_knee, &b.bl_hip, &b.bl_knee, &b.lift,  &b.shift};
+  for (int i = 0; i < 12; i++) *pa[i] = *pa[i] + (*pb[i] - *pa[i]) * k;
+  p.strike = 0;  // in-betweens never hit
+  p.air = k < 0.5f ? a.air : b.air;
+  if (a.air != b.air) p.lift = a.air ? a.lift : b.lift;
+  return p;
+}
+
+bool frame_strike(int n) { return is_key(n) && pose_list()[n].pose.strike != 0; }
+
+int frame_face(int n) {
+  const char* name = frame_name(n);
+  if (!name) return FACE_PLAIN;
+  if (is_tween(n)) name = pose_list()[tweens()[n - SPRITE_TWEEN].t < 0.5f
+                                          ? tweens()[n - SPRITE_TWEEN].a
+                                          : tweens()[n - SPRITE_TWEEN].b]
+                              .name;
+  if (prefix(name, "hit") || prefix(name, "thrown") || in(name, {"fly", "fall", "lying"}))
+    return FACE_HURT;
+  if (prefix(name, "win")) return FACE_GRIN;
+  int k = pose_index(name);
+  if (pose_list()[k].pose.strike ||
+      in(name, {"proj1", "super0", "throw_lift", "throw_toss", "aa0"}))
+    return FACE_SHOUT;
+  return FACE_PLAIN;
 }

@@ -49,6 +49,7 @@ struct mc_use {
   int phrase;
   int transpose;
   int repeat;
+  int level = 100;  // percent of the phrase's velocities: a section's dynamics
 };
 
 struct mc_part {
@@ -66,6 +67,7 @@ struct mc_tune {
   int bpm;           // quarter notes per minute
   int beats;         // quarter notes per bar
   int swing;         // percent of a sixteenth that off-beat sixteenths are late
+  std::vector<int> dynamics;  // the loop in equal sections, each played at this percent
   int key_sf;        // key signature: sharps (+) or flats (-)
   int key_minor;     // 1 = minor
   int has_key;

@@ -441,8 +441,9 @@ int read_part(mc_tune* t, const std::vector<word>& w, mc_error* err) {
   return MC_OK;
 }
 
-// "song PART verse*2 verse^5 - -*3 ending": phrases by name, ^N transposes by
-// N semitones, *N repeats, "-" is a bar of silence.
+// "song PART verse*2 verse^5 - -*3 ending chorus@120": phrases by name, ^N
+// transposes by N semitones, *N repeats, @N plays it at N percent of its
+// velocities (last, after ^ and *), "-" is a bar of silence.
 int read_song(mc_tune* t, const std::vector<word>& w, mc_error* err) {
   int line = w[0].line;
   if (w.size() < 3) return fail(err, line, MC_ERR_SYNTAX, "song needs a part and at least one phrase");
@@ -452,7 +453,14 @@ int read_song(mc_tune* t, const std::vector<word>& w, mc_error* err) {
   if (!p) return fail(err, line, MC_ERR_UNKNOWN, "unknown part '%s'", w[1].s.c_str());
   for (size_t i = 2; i < w.size(); i++) {
     std::string s = w[i].s;
-    mc_use u = {-1, 0, 1};
+    mc_use u = {-1, 0, 1, 100};
+    size_t at = s.find('@');
+    if (at != std::string::npos) {
+      if (!parse_int(s.substr(at + 1), &u.level) || at + 1 == s.size())
+        return fail(err, line, MC_ERR_SYNTAX, "bad level in '%s'", w[i].s.c_str());
+      if (u.level < 10 || u.level > 200) return fail(err, line, MC_ERR_RANGE, "level %d is not 10..200", u.level);
+      s.erase(at);
+    }
     size_t star = s.find('*');
     if (star != std::string::npos) {
       if (!parse_int(s.substr(star + 1), &u.repeat) || star + 1 == s.size())
@@ -527,6 +535,18 @@ int read_line(mc_tune* t, block* b, std::vector<word>& w, int* have_tempo, mc_er
     return one_number(w, 1, 12, &t->beats, err);
   }
   if (k == "swing") return one_number(w, 0, 75, &t->swing, err);
+  if (k == "dynamics") {  // dynamics 80 100 70 110: the loop's sections and their levels
+    if (w.size() < 2 || w.size() > 17)
+      return fail(err, line, MC_ERR_SYNTAX, "dynamics takes 1 to 16 levels");
+    t->dynamics.clear();
+    for (size_t i = 1; i < w.size(); i++) {
+      int v;
+      if (!parse_int(w[i].s, &v)) return fail(err, line, MC_ERR_SYNTAX, "dynamics takes numbers");
+      if (v < 10 || v > 200) return fail(err, line, MC_ERR_RANGE, "level %d is not 10..200", v);
+      t->dynamics.push_back(v);
+    }
+    return MC_OK;
+  }
   if (k == "key") {
     if (w.size() != 2 || !parse_key(w[1].s, &t->key_sf, &t->key_minor))
       return fail(err, line, MC_ERR_SYNTAX, "key is one name such as C, Bb, F#m");

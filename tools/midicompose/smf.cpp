@@ -127,7 +127,14 @@ int mc_write_smf(const mc_tune* t, std::vector<uint8_t>* out) {
           uint32_t on = swung(at + n.tick, late), off = swung(at + n.tick + n.len, late);
           if (off <= on) off = on + 1;
           uint8_t key = (uint8_t)(n.key + (p.channel == 9 ? 0 : u.transpose));
-          tr.add(on, 2, {(uint8_t)(0x90 | ch), key, n.vel});
+          int level = u.level;
+          if (!t->dynamics.empty() && end > 0) {
+            size_t sec = (size_t)((uint64_t)(at + n.tick) * t->dynamics.size() / end);
+            level = level * t->dynamics[std::min(sec, t->dynamics.size() - 1)] / 100;
+          }
+          int vel = (n.vel * level + 50) / 100;
+          vel = vel < 1 ? 1 : vel > 127 ? 127 : vel;
+          tr.add(on, 2, {(uint8_t)(0x90 | ch), key, (uint8_t)vel});
           tr.add(off, 1, {(uint8_t)(0x80 | ch), key, 64});
         }
     }

@@ -179,6 +179,22 @@ static float peak_height(float x, int w, int n, float lo, float hi, float slope,
 
 // ---- far layers ---------------------------------------------------------------------------
 
+// How much a ridge's surface at column x faces the light on the left, 0..1:
+// from its slope over a few columns (wrapping), so the shade turns smoothly
+// over a crest instead of switching from one column to the next.
+static float slope_light(const float* top, int w, int x) {
+  const int k = 4;
+  const float rise = top[(x - k + w) % w] - top[(x + k) % w];
+  return clampf(0.5f + rise * 0.06f, 0.0f, 1.0f);
+}
+
+// The lit or shaded side shows near the ridge line and gives way to an even
+// middle tone `depth` texels below it.
+static float depth_light(float light, float below, float depth) {
+  const float d = clampf(below / depth, 0.0f, 1.0f);
+  return light + (0.5f - light) * d * 0.7f;
+}
+
 static void paint_hills(const region* r, const col3* c, uint32_t seed) {
   float top[SHEET];
   for (int x = 0; x < r->w; x++) {
@@ -204,14 +220,16 @@ static void paint_peaks(const region* r, const col3* c, uint32_t seed) {
   }
   for (int x = 0; x < r->w; x++) {
     const float t = clampf(top[x], 0.0f, (float)r->h);
-    const int xl = x > 0 ? x - 1 : r->w - 1, xr = x < r->w - 1 ? x + 1 : 0;
-    const bool lit = top[xl] > top[xr];  // the slope that faces the light on the left
+    const float light = slope_light(top, r->w, x);
     const float snow_line = t + 10.0f + 14.0f * vnoise((float)x / r->w, 48, seed + 4);
     for (int y = (int)floorf(t); y < r->h; y++) {
       const float a = y == (int)floorf(t) ? 1.0f - (t - floorf(t)) : 1.0f;
-      col3 rock = lit ? mix(c[0], c[2], 0.25f) : scale(c[0], 0.85f);
+      // The light's side fades into the mountain's body away from the ridge,
+      // so a crest is no seam down the whole face.
+      const float l = depth_light(light, y - t, 60.0f);
+      col3 rock = mix(scale(c[0], 0.85f), mix(c[0], c[2], 0.25f), l);
       col3 px = mix(rock, c[2], 0.7f * (float)y / r->h);
-      if (y < snow_line && y < r->h * 0.55f) px = lit ? c[1] : mix(c[1], c[0], 0.35f);
+      if (y < snow_line && y < r->h * 0.55f) px = mix(mix(c[1], c[0], 0.35f), c[1], l);
       put(r, x, y, px, a);
     }
   }
@@ -226,12 +244,13 @@ static void paint_dunes(const region* r, const col3* c, uint32_t seed) {
       top[x] = r->h * (1.0f - lift - 0.22f * vnoise(u, 3 + pass * 2, seed + (uint32_t)pass));
     }
     for (int x = 0; x < r->w; x++) {
-      const int xl = x > 0 ? x - 1 : r->w - 1, xr = x < r->w - 1 ? x + 1 : 0;
-      const bool lit = top[xl] > top[xr];
+      const float light = slope_light(top, r->w, x);
       const float t = top[x];
       for (int y = (int)floorf(t); y < r->h; y++) {
         const float a = y == (int)floorf(t) ? 1.0f - (t - floorf(t)) : 1.0f;
-        col3 px = lit ? c[0] : c[1];
+        col3 px = mix(c[1], c[0], depth_light(light, y - t, 36.0f));
+        // Wind ripples across the sand.
+        px = mix(px, c[2], 0.08f * (0.5f + 0.5f * sinf((y - t) * 0.9f + 6.0f * vnoise((float)x / r->w, 30, seed + 7))));
         if (pass == 0) px = mix(px, c[2], 0.45f);
         px = mix(px, c[2], 0.3f * (1.0f - (float)y / r->h));
         put(r, x, y, px, a);
@@ -327,11 +346,26 @@ static void paint_pines(const region* r, const col3* c, uint32_t seed) {
   fill_rect(r, 0, r->h - 6, r->w, r->h, c[0], 1.0f);
 }
 
+// A hedge: a bumpy top, clumps of leaves lit from above and darker hollows
+// between them, so the band reads as foliage rather than a flat wall.
 static void bush_row(const region* r, col3 body, float lift, uint32_t seed) {
+  const col3 dark = scale(body, 0.72f), light = mix(body, col3{230, 240, 190}, 0.22f);
   for (int x = 0; x < r->w; x++) {
     const float u = (float)x / r->w;
     const float h = r->h * (lift + 0.12f * vnoise(u, 24, seed) + 0.06f * vnoise(u, 60, seed + 1));
-    for (int y = (int)(r->h - h); y < r->h; y++) put(r, x, y, body, 1.0f);
+    const float top = r->h - h;
+    for (int y = (int)top; y < r->h; y++) {
+      const float v = (float)y / r->h;
+      // Leaf clumps: two scales of noise across and down.
+      const float n1 = vnoise(u + 0.37f * v, 90, seed + 2 + (uint32_t)(y / 9));
+      const float n2 = vnoise(u - 0.21f * v, 220, seed + 5 + (uint32_t)(y / 4));
+      float k = 0.55f * n1 + 0.45f * n2;
+      if (y - top < 3.0f) k += 0.35f;  // the lit top edge
+      k -= 0.25f * clampf((y - top) / (r->h - top + 1.0f), 0.0f, 1.0f);  // shade toward the foot
+      col3 px = k > 0.62f ? light : (k < 0.3f ? dark : body);
+      if (hashf((uint32_t)x, (uint32_t)y, seed + 11) < 0.01f) px = light;
+      put(r, x, y, px, 1.0f);
+    }
   }
 }
 
@@ -632,6 +666,16 @@ static void paint_snow(const region* r, const col3* c, uint32_t seed) {
       const float a = vnoise(u, 24, seed + (uint32_t)band), b = vnoise(u, 24, seed + (uint32_t)band + 1);
       const float n = a + (b - a) * f;
       col3 px = mix(c[0], c[1], 0.7f * n * n);
+      // Wind ripples with blue shadows on their lee side, a few tracks and
+      // stones and dry stalks showing through, sparkles.
+      const float ripple = sinf(u * 6.2831853f * 40.0f + y * 0.55f + 5.0f * vnoise(u, 12, seed + 7));
+      if (ripple > 0.82f) px = mix(px, c[1], 0.35f);
+      else if (ripple < -0.9f) px = mix(px, col3{255, 255, 255}, 0.5f);
+      const float track = fabsf(u * r->w - (r->w * 0.3f + 40.0f * sinf(y * 0.02f)));
+      if (track < 2.0f && (y / 6) % 2 == 0) px = mix(px, c[1], 0.45f);
+      const float stone = hashf((uint32_t)(x / 3), (uint32_t)(y / 2), seed + 9);
+      if (stone < 0.0025f) px = mix(c[1], col3{70, 80, 96}, 0.6f);
+      else if (stone > 0.9978f) px = col3{120, 104, 80};
       if (hashf((uint32_t)x, (uint32_t)y, seed + 3) < 0.004f) px = {255, 255, 255};
       put(r, x, y, px, 1.0f);
     }

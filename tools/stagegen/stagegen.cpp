@@ -321,10 +321,15 @@ std::string stage_file(const stage_src& s) {
   // Placement order is drawing order.
   for (int t = 0; t <= 4; t++) append(&out, "#PUT %d 0 0 0\n", t);
   const float px0 = xmin_at(kPropD) + 0.7f, px1 = xmax_at(kPropD);
+  // Props at uneven gaps (1.3 to 2.4 world units, 1.85 on average) and in an
+  // order that is not a fixed rotation, so they do not stand on one beat.
   int k = 0;
-  for (float x = px0; x < px1; x += 1.85f, k++) {
+  for (float x = px0; x < px1; k++) {
     const float dx = (x + 1.0f) * 320.0f / 1.4f;
-    append(&out, "#PUT %d %.2f 0 0\n", 10 + k % s.prop_count, dx);
+    const uint32_t h = hash3((uint32_t)k, (uint32_t)s.number, 977u);
+    const int kind = s.prop_count > 1 && (h >> 20) % 3 == 0 ? (k + 1) % s.prop_count : k % s.prop_count;
+    append(&out, "#PUT %d %.2f 0 0\n", 10 + kind, dx);
+    x += 1.3f + 1.1f * hashf((uint32_t)k, (uint32_t)s.number, 978u);
   }
   append(&out, "#PUT 5 0 0 0\n");
   return out;

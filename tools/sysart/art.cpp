@@ -4,6 +4,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
+#include "chargen.h"
+
 const char* const chara_names[CHARACTERS] = {"VIDU", "ZORE", "VOZ", "DADERU",
                                              "DEROZ", "VURU", "RIDIZ", "RAZE"};
 
@@ -413,180 +418,69 @@ static void select_banner(image* im) {
         col(0xFF200408), 1.2f, 1);
 }
 
-// Character looks for the portraits and the slot pictures.
-typedef struct look {
-  uint32_t skin, hair, outfit, accent, eyes;
-  int hair_style;  // 0 spiky, 1 hood, 2 bald and beard, 3 topknot, 4 long, 5 mohawk, 6 helmet, 7 horns
-  uint32_t band;   // headband colour or 0
-} look;
+// The fighters as their descriptions (datasrc/chars/) give them: the
+// portraits and slot pictures are drawn with the faces and colours the
+// fighter generator uses, so the cast on the select screen is the cast in
+// the match.
+static CharDesc g_cast[CHARACTERS];
 
-static const look kLooks[CHARACTERS] = {
-    {0xFFF0C8A0, 0xFF201818, 0xFFD02020, 0xFFFF4030, 0xFF202020, 0, 0xFFFFFFFF},  // vidu
-    {0xFFE8C0A0, 0xFF18204A, 0xFF203070, 0xFF3080FF, 0xFFFFFFFF, 1, 0},           // zore
-    {0xFFC89070, 0xFF5A3010, 0xFF308030, 0xFF40D040, 0xFF202020, 2, 0},           // voz
-    {0xFFF0C090, 0xFF101010, 0xFFE08020, 0xFFFFB030, 0xFF202020, 3, 0},           // daderu
-    {0xFFF4D8C8, 0xFFF0F0F8, 0xFF502070, 0xFFB040FF, 0xFF902020, 4, 0},           // deroz
-    {0xFFB07848, 0xFF10B0A0, 0xFF705030, 0xFF20E0C0, 0xFF202020, 5, 0},           // vuru
-    {0xFFB0B8C8, 0xFF708090, 0xFF505A68, 0xFFC0D0E0, 0xFF40FFFF, 6, 0},           // ridiz
-    {0xFFD8A090, 0xFF200808, 0xFF301018, 0xFFE01830, 0xFFFF2020, 7, 0},           // raze
-};
+int art_read_cast(const char* dir) {
+  for (int c = 0; c < CHARACTERS; c++) {
+    std::string name = chara_names[c];
+    for (char& ch : name) ch = (char)(ch - 'A' + 'a');
+    g_cast[c].name = name;
+    g_cast[c].number = c;
+    std::string fault = read_desc(std::string(dir) + "/" + name + ".txt", &g_cast[c]);
+    if (!fault.empty()) {
+      fprintf(stderr, "sysart: %s\n", fault.c_str());
+      return 0;
+    }
+  }
+  return 1;
+}
 
-static void head(image* im, float cx, float cy, float s, const look* L) {
-  rgba skin = col(L->skin), dark = mix(col(L->skin), col(0xFF301010), 0.45f);
-  rgba hair = col(L->hair), hair_dark = mix(hair, col(0xFF000000), 0.5f);
-  mask m = mask_new(im->w, im->h);
-  if (L->hair_style == 4) {  // long hair behind the face
-    mask_round_rect(&m, cx - s * 1.05f, cy - s * 1.0f, cx + s * 1.05f, cy + s * 1.9f, s * 0.8f);
-    paint_mask_vgrad(im, &m, 0, 0, hair, hair_dark);
-    memset(m.a, 0, sizeof(float) * m.w * m.h);
-  }
-  // Face.
-  mask_ellipse(&m, cx, cy, s * 0.78f, s);
-  paint_mask_vgrad(im, &m, 0, 0, skin, dark);
-  memset(m.a, 0, sizeof(float) * m.w * m.h);
-  // Hair and headgear.
-  switch (L->hair_style) {
-    case 0: {  // spiky
-      for (int k = 0; k < 5; k++) {
-        float x = cx - s * 0.9f + k * s * 0.45f;
-        float p[6] = {x - s * 0.3f, cy - s * 0.35f, x + s * 0.35f, cy - s * 0.4f,
-                      x + s * (0.05f + 0.1f * k), cy - s * 1.45f};
-        mask_polygon(&m, p, 3);
-      }
-      mask e = mask_new(im->w, im->h);
-      mask_ellipse(&e, cx, cy - s * 0.72f, s * 0.85f, s * 0.42f);
-      mask_union(&m, &e, 0, 0);
-      mask_free(&e);
-      break;
+// Colour `index` of fighter c's side-1 palette.
+static rgba cast_rgb(int c, int index) {
+  uint8_t pal[768];
+  char_palette(g_cast[c], 0, pal);
+  return rgba{pal[3 * index] / 255.0f, pal[3 * index + 1] / 255.0f, pal[3 * index + 2] / 255.0f,
+              1.0f};
+}
+
+// Fighter c's face (and bust) painted into `im`.
+static void cast_face(image* im, int c, float cx, float cy, float s, bool bust) {
+  std::vector<uint8_t> idx((size_t)im->w * im->h, PAL_CLEAR);
+  paint_face(g_cast[c], idx, im->w, im->h, cx, cy, s, bust);
+  uint8_t pal[768];
+  char_palette(g_cast[c], 0, pal);
+  for (int y = 0; y < im->h; y++)
+    for (int x = 0; x < im->w; x++) {
+      uint8_t k = idx[(size_t)y * im->w + x];
+      if (k == PAL_CLEAR) continue;
+      rgba v{pal[3 * k] / 255.0f, pal[3 * k + 1] / 255.0f, pal[3 * k + 2] / 255.0f, 1.0f};
+      put(im, x, y, v, 1.0f);
     }
-    case 1: {  // hood with a mask over the mouth
-      mask_ellipse(&m, cx, cy - s * 0.1f, s * 0.98f, s * 1.15f);
-      mask face = mask_new(im->w, im->h);
-      mask_round_rect(&face, cx - s * 0.62f, cy - s * 0.45f, cx + s * 0.62f, cy + s * 0.02f,
-                      s * 0.2f);
-      mask_subtract(&m, &face, 0, 0);
-      mask_free(&face);
-      break;
-    }
-    case 2: {  // bald with a beard
-      mask_round_rect(&m, cx - s * 0.7f, cy + s * 0.15f, cx + s * 0.7f, cy + s * 1.15f, s * 0.5f);
-      mask mouth = mask_new(im->w, im->h);
-      mask_ellipse(&mouth, cx, cy + s * 0.5f, s * 0.3f, s * 0.12f);
-      mask_subtract(&m, &mouth, 0, 0);
-      mask_free(&mouth);
-      break;
-    }
-    case 3: {  // topknot
-      mask_ellipse(&m, cx, cy - s * 0.55f, s * 0.82f, s * 0.5f);
-      mask k = mask_new(im->w, im->h);
-      mask_ellipse(&k, cx, cy - s * 1.25f, s * 0.3f, s * 0.3f);
-      mask_union(&m, &k, 0, 0);
-      mask_free(&k);
-      break;
-    }
-    case 4: {  // long hair: fringe
-      mask_ellipse(&m, cx, cy - s * 0.6f, s * 0.9f, s * 0.55f);
-      break;
-    }
-    case 5: {  // mohawk
-      float p[8] = {cx - s * 0.22f, cy - s * 0.6f, cx + s * 0.22f, cy - s * 0.6f,
-                    cx + s * 0.35f, cy - s * 1.6f, cx - s * 0.1f, cy - s * 1.5f};
-      mask_polygon(&m, p, 4);
-      break;
-    }
-    case 6: {  // helmet with a visor
-      mask_ellipse(&m, cx, cy - s * 0.2f, s * 0.95f, s * 1.0f);
-      mask face = mask_new(im->w, im->h);
-      mask_round_rect(&face, cx - s * 0.6f, cy + s * 0.25f, cx + s * 0.6f, cy + s * 1.1f, s * 0.3f);
-      mask_subtract(&m, &face, 0, 0);
-      mask_free(&face);
-      break;
-    }
-    case 7: {  // slicked hair and horns
-      mask_ellipse(&m, cx, cy - s * 0.6f, s * 0.84f, s * 0.48f);
-      for (int side = -1; side <= 1; side += 2) {
-        float p[6] = {cx + side * s * 0.45f, cy - s * 0.75f, cx + side * s * 0.8f, cy - s * 0.55f,
-                      cx + side * s * 1.05f, cy - s * 1.55f};
-        mask h = mask_new(im->w, im->h);
-        mask_polygon(&h, p, 3);
-        paint_mask_vgrad(im, &h, 0, 0, col(0xFFF0E0C0), col(0xFF806040));
-        mask_free(&h);
-      }
-      break;
-    }
-  }
-  paint_mask_vgrad(im, &m, 0, 0, mix(hair, col(0xFFFFFFFF), 0.25f), hair_dark);
-  mask_free(&m);
-  if (L->band) {
-    mask b = mask_new(im->w, im->h);
-    mask_round_rect(&b, cx - s * 0.8f, cy - s * 0.62f, cx + s * 0.8f, cy - s * 0.44f, 0.5f);
-    paint_mask(im, &b, 0, 0, col(L->band));
-    mask_free(&b);
-  }
-  if (L->hair_style == 6) {  // the visor
-    mask v = mask_new(im->w, im->h);
-    mask_round_rect(&v, cx - s * 0.7f, cy - s * 0.25f, cx + s * 0.7f, cy + s * 0.1f, s * 0.15f);
-    paint_mask_vgrad(im, &v, 0, 0, col(0xFF80FFFF), col(0xFF0060A0));
-    mask_free(&v);
-    return;
-  }
-  // Eyes and brows.
-  for (int side = -1; side <= 1; side += 2) {
-    mask e = mask_new(im->w, im->h);
-    mask_ellipse(&e, cx + side * s * 0.32f, cy - s * 0.1f, s * 0.13f, s * 0.09f + 0.35f);
-    paint_mask(im, &e, 0, 0, col(L->eyes));
-    mask_free(&e);
-    float p[8] = {cx + side * s * 0.12f, cy - s * 0.25f, cx + side * s * 0.55f, cy - s * 0.36f,
-                  cx + side * s * 0.55f, cy - s * 0.28f, cx + side * s * 0.12f, cy - s * 0.18f};
-    mask br = mask_new(im->w, im->h);
-    mask_polygon(&br, p, 4);
-    paint_mask(im, &br, 0, 0, mix(col(L->hair), col(0xFF000000), 0.6f));
-    mask_free(&br);
-  }
-  if (L->hair_style != 1 && L->hair_style != 2) {
-    mask mo = mask_new(im->w, im->h);
-    mask_round_rect(&mo, cx - s * 0.18f, cy + s * 0.5f, cx + s * 0.18f, cy + s * 0.57f, 0.3f);
-    paint_mask(im, &mo, 0, 0, col(0xFF602020));
-    mask_free(&mo);
-  }
 }
 
 static void portrait(image* im, int c, int flash) {
-  const look* L = &kLooks[c];
   image pic = img_new(im->w, im->h);
-  // The card: the character's colour, rays from the upper right.
+  // The card: the fighter's outfit colour, rays from the upper right.
   mask card = mask_new(im->w, im->h);
   mask_round_rect(&card, 1, 1, 79, 111, 5);
-  rgba acc = col(L->accent);
+  rgba acc = cast_rgb(c, PAL_PRIMARY + 1);
   for (int y = 0; y < im->h; y++)
     for (int x = 0; x < im->w; x++) {
       float a = card.a[(size_t)y * im->w + x];
       if (a <= 0) continue;
       float ang = atan2f(y - 10.0f, x - 70.0f);
       float ray = frac(ang * 4.0f) < 0.5f ? 0.12f : 0.0f;
-      rgba bg = mix(mix(acc, col(0xFF000000), 0.35f), col(0xFF080810), (float)y / im->h * 0.8f);
+      rgba bg = mix(mix(acc, col(0xFF000000), 0.45f), col(0xFF080810), (float)y / im->h * 0.8f);
       bg = mix(bg, col(0xFFFFFFFF), ray);
       put(&pic, x, y, bg, a);
     }
-  // Bust: shoulders, neck, head.
+  // Bust: the fighter's own face, hair, build and outfit.
   image fig = img_new(im->w, im->h);
-  mask m = mask_new(im->w, im->h);
-  float sh[8] = {6, 111, 74, 111, 66, 80, 14, 80};
-  mask_polygon(&m, sh, 4);
-  mask r = mask_new(im->w, im->h);
-  mask_round_rect(&r, 10, 76, 70, 100, 12);
-  mask_union(&m, &r, 0, 0);
-  paint_mask_vgrad(&fig, &m, 0, 0, mix(col(L->outfit), col(0xFFFFFFFF), 0.25f),
-                   mix(col(L->outfit), col(0xFF000000), 0.5f));
-  // A collar in the accent colour.
-  float collar[8] = {28, 78, 52, 78, 46, 96, 34, 96};
-  mask cm = mask_new(im->w, im->h);
-  mask_polygon(&cm, collar, 4);
-  paint_mask(&fig, &cm, 0, 0, mix(col(L->skin), col(0xFF402010), 0.25f));
-  mask nk = mask_new(im->w, im->h);
-  mask_round_rect(&nk, 33, 62, 47, 82, 3);
-  paint_mask_vgrad(&fig, &nk, 0, 0, mix(col(L->skin), col(0xFF301010), 0.4f), col(L->skin));
-  head(&fig, 40, 48, 20, L);
+  cast_face(&fig, c, 40, 50, 21, true);
   mask fa = alpha_of(&fig);
   mask ol = mask_dilate(&fa, 1.2f);
   paint_mask(&pic, &ol, 0, 0, col(0xFF08080C));
@@ -612,10 +506,6 @@ static void portrait(image* im, int c, int flash) {
   mask_free(&inner);
   mask_free(&ol);
   mask_free(&fa);
-  mask_free(&nk);
-  mask_free(&cm);
-  mask_free(&r);
-  mask_free(&m);
   mask_free(&card);
   img_free(&fig);
   img_free(&pic);
@@ -627,9 +517,10 @@ static void slot_picture(image* im, int c) {
   mask_polygon(&dm, d, 4);
   image pic = img_new(im->w, im->h);
   if (c >= 0) {
-    paint_mask_vgrad(&pic, &dm, 0, 0, mix(col(kLooks[c].accent), col(0xFFFFFFFF), 0.2f),
-                     mix(col(kLooks[c].accent), col(0xFF000000), 0.6f));
-    head(&pic, 16, 18, 7.8f, &kLooks[c]);
+    rgba acc = cast_rgb(c, PAL_PRIMARY + 1);
+    paint_mask_vgrad(&pic, &dm, 0, 0, mix(acc, col(0xFFFFFFFF), 0.2f),
+                     mix(acc, col(0xFF000000), 0.6f));
+    cast_face(&pic, c, 16, 17.5f, 7.4f, false);
   } else {
     paint_mask_vgrad(&pic, &dm, 0, 0, col(0xFF404858), col(0xFF101018));
     label(&pic, "?", 8, 7, 24, 26, 0, col(0xFFFFFFFF), col(0xFFA0A0C0), col(0xFF000000), 1.0f, 1);
@@ -685,7 +576,7 @@ static void marker(image* im, int kind) {
 
 static void name_plate(image* im, int c) {
   parallelogram(im, 1, 1, 63, 15, 4, col(0xF0202030), col(0xF0080810));
-  parallelogram(im, 1, 13, 60, 15, 1, col(kLooks[c].accent), col(kLooks[c].accent));
+  parallelogram(im, 1, 13, 60, 15, 1, cast_rgb(c, PAL_PRIMARY + 1), cast_rgb(c, PAL_PRIMARY + 1));
   label(im, chara_names[c], 6, 1, 58, 13, 0, col(0xFFFFFFFF), col(0xFFC0C8E0), col(0xFF000000),
         1.0f, 1);
 }

@@ -5,6 +5,9 @@
 enum { CHARACTERS = 8 };
 extern const char* const chara_names[CHARACTERS];
 
+// Reads the eight fighters' descriptions from `dir` (datasrc/chars); 0 on a fault.
+int art_read_cast(const char* dir);
+
 // Single-piece sprites: draws sprite `num` of the set ('s' system, 'p' select)
 // into `im`, which has the size of its box. 0 when the tool has no picture for it.
 int paint_sprite(char set, int num, image* im);

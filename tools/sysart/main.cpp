@@ -306,11 +306,11 @@ static int write_set(const char* path, char set, const char* sheet_stem, int she
 }
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: %s <sprite table> <font file> <data tree>\n", argv[0]);
+  if (argc != 5) {
+    fprintf(stderr, "usage: %s <sprite table> <font file> <data tree> <datasrc/chars>\n", argv[0]);
     return 2;
   }
-  if (!read_table(argv[1])) return 1;
+  if (!read_table(argv[1]) || !art_read_cast(argv[4])) return 1;
   if (!text_init(argv[2])) {
     fprintf(stderr, "sysart: cannot open the font %s\n", argv[2]);
     return 1;

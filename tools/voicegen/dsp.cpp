@@ -3,6 +3,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "voicegen.h"
 
 namespace {
@@ -308,4 +310,144 @@ void vg_normalise(vg_sound* snd, double peak) {
   if (m <= 0.0) return;
   double k = peak / m;
   for (double& v : snd->s) v *= k;
+}
+
+// ---- the fighters' own voices ------------------------------------------------
+//
+// A glottal pulse train through three formant resonators, with breath noise:
+// grunts, shouts and cries that are a fighter's own (its pitch, the size of its
+// throat, how breathy it is) instead of words.
+
+namespace {
+
+struct vowel {
+  double f1, f2, f3;
+};
+const vowel kA = {750, 1200, 2500}, kE = {550, 1800, 2500}, kI = {320, 2200, 2900},
+            kO = {500, 900, 2400}, kU = {400, 1000, 2300}, kSchwa = {560, 1400, 2450};
+
+struct shout {
+  const char* name;
+  double seconds, aspirate;  // length, the breathy "h" before the voice (seconds)
+  vowel from, to;
+  double p0, p1, p2;  // pitch at start, middle and end, times the fighter's pitch
+  double rough;       // jitter and growl, 0..1
+  double drive;       // saturation
+};
+
+const shout kShouts[] = {
+    {"hah", 0.17, 0.030, kA, kA, 1.10, 1.00, 0.82, 0.10, 1.5},      // a light blow
+    {"hyah", 0.30, 0.020, kI, kA, 1.00, 1.30, 0.90, 0.20, 2.5},     // a heavy blow
+    {"hup", 0.12, 0.025, kU, kSchwa, 1.00, 1.08, 1.10, 0.05, 1.2},  // a jump
+    {"ugh", 0.22, 0.000, kU, kSchwa, 0.92, 0.85, 0.70, 0.45, 2.0},  // a light hit taken
+    {"gwah", 0.42, 0.010, kU, kA, 1.25, 1.10, 0.78, 0.60, 2.8},     // a heavy hit taken
+    {"noo", 0.70, 0.000, kU, kO, 1.12, 1.00, 0.68, 0.35, 1.6},      // knocked down
+    {"hmph", 0.20, 0.040, kE, kSchwa, 0.95, 1.05, 0.85, 0.15, 1.8}, // a throw's heave
+};
+
+const shout* find_shout(const char* kind) {
+  for (const shout& s : kShouts)
+    if (strcmp(s.name, kind) == 0) return &s;
+  return nullptr;
+}
+
+double lerp(double a, double b, double t) { return a + (b - a) * t; }
+
+}  // namespace
+
+int vg_voice_known(const char* kind) { return find_shout(kind) != nullptr; }
+
+int vg_voice(const char* kind, double f0, double formant, double breath, uint32_t seed,
+             vg_sound* out) {
+  const shout* sh = find_shout(kind);
+  if (!sh) return 0;
+  make(out, sh->seconds + sh->aspirate + 0.03);
+  noise_gen g = {seed ? seed : 1u};
+  biquad f1 = bq_make(BQ_BAND, 500, 6, out->rate), f2 = bq_make(BQ_BAND, 1500, 8, out->rate),
+         f3 = bq_make(BQ_BAND, 2500, 10, out->rate);
+  biquad hiss = bq_make(BQ_BAND, 1800 * formant, 1.2, out->rate);
+  double phase = 0, jitter = 0;
+  const double total = sh->seconds + sh->aspirate;
+  for (size_t i = 0; i < out->s.size(); i++) {
+    double t = (double)i / out->rate;
+    double v = t - sh->aspirate;  // time into the voiced part
+    double k = v <= 0 ? 0 : std::min(1.0, v / sh->seconds);
+    // Pitch: start to middle to end, with a little wander.
+    double p = k < 0.5 ? lerp(sh->p0, sh->p1, k * 2) : lerp(sh->p1, sh->p2, k * 2 - 1);
+    if ((i & 255) == 0) jitter = noise_next(&g) * 0.03 * (0.3 + sh->rough);
+    double f = f0 * p * (1 + jitter);
+    phase += f / out->rate;
+    if (phase >= 1) phase -= 1;
+    // Glottal pulse: a quick opening, a sharper closing, then closed.
+    double pulse = phase < 0.45 ? 0.5 - 0.5 * cos(kPi * phase / 0.45)
+                                : (phase < 0.6 ? cos(kPi * 0.5 * (phase - 0.45) / 0.15) : 0.0);
+    pulse -= 0.33;
+    // A growl: every other pulse a little weaker.
+    if (sh->rough > 0.3 && ((int)(t * f) & 1)) pulse *= 1 - 0.5 * (sh->rough - 0.3);
+    double voiced = v > 0 ? 1.0 : 0.0;
+    double n = noise_next(&g);
+    double src = voiced * pulse + (breath * 0.6 + (voiced ? 0.0 : 1.0)) * 0.35 * n;
+    if ((i & 31) == 0) {
+      double a = 0.5 - 0.5 * cos(kPi * k);
+      bq_set(&f1, BQ_BAND, lerp(sh->from.f1, sh->to.f1, a) * formant, 5, out->rate);
+      bq_set(&f2, BQ_BAND, lerp(sh->from.f2, sh->to.f2, a) * formant, 8, out->rate);
+      bq_set(&f3, BQ_BAND, lerp(sh->from.f3, sh->to.f3, a) * formant, 10, out->rate);
+    }
+    double y = bq_run(&f1, src) + 0.55 * bq_run(&f2, src) + 0.3 * bq_run(&f3, src);
+    y += (voiced ? breath * 0.25 : 0.6) * bq_run(&hiss, n);
+    // Envelope: the breath rises, the voice swells and dies away.
+    double e;
+    if (t < sh->aspirate)
+      e = 0.35 * t / sh->aspirate;
+    else {
+      double att = std::min(1.0, v / 0.012);
+      double rel = k > 0.6 ? pow(1 - (k - 0.6) / 0.4, 1.5) : 1.0;
+      e = att * rel * (t > total ? 0.0 : 1.0);
+    }
+    out->s[i] = y * e;
+  }
+  vg_normalise(out, 1.0);
+  soft_clip(out, sh->drive);
+  return 1;
+}
+
+// One loudness for every voice: the RMS brought to `rms_db` dBFS while a
+// limiter (fast attack, slow release) keeps the peak at or under `peak_db`.
+void vg_level(vg_sound* snd, double rms_db, double peak_db) {
+  const double target = pow(10.0, rms_db / 20.0), ceiling = pow(10.0, peak_db / 20.0);
+  size_t n = snd->s.size();
+  if (n == 0) return;
+  const size_t look = (size_t)(0.002 * snd->rate);
+  const double release = exp(-1.0 / (0.040 * snd->rate));
+  for (int pass = 0; pass < 6; pass++) {
+    double sum = 0;
+    for (double v : snd->s) sum += v * v;
+    double rms = sqrt(sum / n);
+    if (rms <= 0) return;
+    double k = target / rms;
+    for (double& v : snd->s) v *= k;
+    // Gain each sample needs, held over the look-ahead and released slowly.
+    std::vector<double> need(n, 1.0);
+    for (size_t i = 0; i < n; i++) {
+      double a = fabs(snd->s[i]);
+      if (a > ceiling * 0.97) need[i] = ceiling * 0.97 / a;
+    }
+    std::vector<double> held(n, 1.0);
+    for (size_t i = 0; i < n; i++) {
+      double m = 1.0;
+      size_t lo = i > look ? i - look : 0, hi = std::min(n - 1, i + look);
+      for (size_t j = lo; j <= hi; j++) m = std::min(m, need[j]);
+      held[i] = m;
+    }
+    double gcur = 1.0;
+    for (size_t i = 0; i < n; i++) {
+      gcur = held[i] < gcur ? held[i] : held[i] + (gcur - held[i]) * release;
+      snd->s[i] *= gcur;
+    }
+  }
+  // The ceiling holds whatever the passes left.
+  double peak = 0;
+  for (double v : snd->s) peak = std::max(peak, fabs(v));
+  if (peak > ceiling * 0.98)
+    for (double& v : snd->s) v *= ceiling * 0.98 / peak;
 }

@@ -9,6 +9,10 @@
 //   speaker <espeak voice> <pitch> <speed> <echo> <drive>
 //   <number> <name> synth <recipe>
 //   <number> <name> say <text to speak>
+//   <number> <name> voice <kind> <pitch Hz> <throat> <breath>   a synthesised grunt or cry
+//
+// Every file comes out at one loudness: about -18 dBFS RMS, peaks at most -6 dBFS,
+// so that voices over the music do not clip.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -24,7 +28,9 @@ namespace {
 struct vg_entry {
   int number;
   std::string name;
-  int spoken;          // 1 = say, 0 = synth
+  int spoken;          // 1 = say, 0 = synth or voice
+  int voiced = 0;      // 1 = a synthesised grunt (what = its kind)
+  double f0 = 0, throat = 1, breath = 0;
   std::string what;    // the text, or the recipe name
   vg_speaker speaker;  // for spoken entries
   int line;
@@ -122,16 +128,27 @@ int parse(const char* path, int chars, std::vector<vg_list>* lists) {
         continue;
       }
       if (w.size() < 3 || !int_in(w[0].c_str(), 0, 47, &e.number) || !name_ok(w[1]) ||
-          (w[2] != "say" && w[2] != "synth") || rest.empty()) {
-        fail("expected: <number 0-47> <name> say <text> | synth <recipe>");
+          (w[2] != "say" && w[2] != "synth" && w[2] != "voice") || rest.empty()) {
+        fail("expected: <number 0-47> <name> say <text> | synth <recipe> | voice <kind> ...");
         continue;
       }
       e.name = w[1];
       e.spoken = w[2] == "say";
       e.what = rest;
+      if (w[2] == "voice") {
+        char kind[32];
+        e.voiced = 1;
+        if (sscanf(rest.c_str(), "%31s %lf %lf %lf", kind, &e.f0, &e.throat, &e.breath) != 4 ||
+            !vg_voice_known(kind) || e.f0 < 50 || e.f0 > 600 || e.throat < 0.6 ||
+            e.throat > 1.6 || e.breath < 0 || e.breath > 1) {
+          fail("expected: voice <kind> <pitch 50-600 Hz> <throat 0.6-1.6> <breath 0-1>");
+          continue;
+        }
+        e.what = kind;
+      }
       e.speaker = sp;
       if (e.spoken && !have_speaker) fail("say before a speaker line");
-      if (!e.spoken && !vg_synth_known(rest.c_str())) fail("unknown synth recipe");
+      if (!e.spoken && !e.voiced && !vg_synth_known(rest.c_str())) fail("unknown synth recipe");
       vg_list& l = lists->back();
       for (const vg_entry& o : l.entries) {
         if (o.number == e.number) fail("voice number used twice in one list");
@@ -152,7 +169,15 @@ int parse(const char* path, int chars, std::vector<vg_list>* lists) {
 
 // Synth sounds keep their shape; speech is trimmed, shaped and dressed.
 int render(const vg_entry& e, const char* scratch, vg_sound* out) {
-  if (!e.spoken) {
+  if (e.voiced) {
+    uint32_t seed = 2166136261u;
+    for (char c : e.name) seed = (seed ^ (uint8_t)c) * 16777619u;
+    seed ^= (uint32_t)(e.f0 * 1000);
+    vg_voice(e.what.c_str(), e.f0, e.throat, e.breath, seed, out);
+    vg_dc_block(out);
+    vg_trim(out, 0.003, 2.0);
+    vg_fade(out, 1.0, 12.0);
+  } else if (!e.spoken) {
     vg_synth(e.what.c_str(), out);
     vg_dc_block(out);
     vg_normalise(out, 1.0);
@@ -176,7 +201,7 @@ int render(const vg_entry& e, const char* scratch, vg_sound* out) {
     fprintf(stderr, "voicegen: %s comes out empty\n", e.name.c_str());
     return 0;
   }
-  vg_normalise(out, 0.89);
+  vg_level(out, -18.0, -6.0);
   return 1;
 }
 

@@ -28,6 +28,13 @@ struct vg_speaker {
 int vg_synth(const char* recipe, vg_sound* out);
 int vg_synth_known(const char* recipe);
 
+// A fighter's own grunt or cry (hah hyah hup ugh gwah noo hmph): pitch f0 in
+// Hz, `formant` scales the throat (1 an adult man, higher smaller), `breath`
+// 0..1. Returns 0 for an unknown kind.
+int vg_voice(const char* kind, double f0, double formant, double breath, uint32_t seed,
+             vg_sound* out);
+int vg_voice_known(const char* kind);
+
 // Post-processing.
 void vg_trim(vg_sound* snd, double threshold, double keep_ms);
 void vg_echo(vg_sound* snd, int strength);
@@ -36,6 +43,8 @@ void vg_dc_block(vg_sound* snd);
 void vg_fade(vg_sound* snd, double in_ms, double out_ms);
 // Scales the peak to `peak` (of full scale); a silent sound stays silent.
 void vg_normalise(vg_sound* snd, double peak);
+// One loudness target: RMS at `rms_db` dBFS, peak at most `peak_db` dBFS.
+void vg_level(vg_sound* snd, double rms_db, double peak_db);
 
 // WAV files: 16-bit PCM mono. Return 1 on success.
 int vg_write_wav(const char* path, const vg_sound* snd);
