@@ -46,42 +46,95 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 # reports (pointers held in TLS alone), never hide one.
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0:use_tls=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The thread-sanitizer and fuzzer programs build at low priority while the
+# sanitizer tests run: those tests leave cores idle towards their end.
+tsan_log=$root/logs/test-tsan-build.log
+fuzz_log=$root/logs/test-fuzz-build.log
+: > "$tsan_log"
+: > "$fuzz_log"
+have_fuzzers=0
+compgen -G "tests/fuzz/fuzz_*.cpp" > /dev/null && have_fuzzers=1
+step "building the network tests under ThreadSanitizer and the fuzzers alongside (logs: logs/test-tsan-build.log, logs/test-fuzz-build.log)"
+(
+  nice -n 10 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTV_BENCH=OFF \
+    -DTV_DATA_TREE="$root/build/data" \
+    -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+    -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" &&
+    nice -n 10 cmake --build build-tsan -j"$jobs" --target test_net
+) >> "$tsan_log" 2>&1 &
+tsan_build=$!
+fuzz_build=
+if [ "$have_fuzzers" = 1 ]; then
+  (
+    nice -n 10 env CC=clang CXX=clang++ cmake -S . -B build-fuzz \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON -DTV_BENCH=OFF &&
+      nice -n 10 cmake --build build-fuzz -j"$jobs" --target fuzzers
+  ) >> "$fuzz_log" 2>&1 &
+  fuzz_build=$!
+fi
 step "running the tests under the sanitizers"
-run_tests build-asan 600
+asan_status=0
+run_tests build-asan 600 || asan_status=$?
+if [ "$asan_status" != 0 ]; then
+  # Let the builds beside it end before leaving.
+  wait "$tsan_build" ${fuzz_build:+"$fuzz_build"} || true
+  exit "$asan_status"
+fi
 
 # The network tests run a network thread beside the game's: built once more
 # under ThreadSanitizer, they must run without a report.
-log=$root/logs/test-tsan-build.log
-: > "$log"
-step "building the network tests under ThreadSanitizer (log: logs/test-tsan-build.log)"
-run "$log" "configuring" cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DTV_BENCH=OFF \
-  -DTV_DATA_TREE="$root/build/data" \
-  -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
-  -DCMAKE_C_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
-build "$log" "thread sanitizer build" cmake --build build-tsan -j"$jobs" --target test_net
+step "waiting for the thread sanitizer build"
+wait "$tsan_build" || fail "$tsan_log" "thread sanitizer build"
 step "running the network tests under ThreadSanitizer"
-# The two-process match runs in the other builds.
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net \
-  --gtest_filter=-NetEndToEnd.*:NetE2EChild.* --gtest_brief=1
+# The program's tests are dealt out over shards that run side by side (at most
+# eight); the two-process match runs in the other builds.
+tsan_work=$(mktemp -d)
+tsan_shards=$(( jobs < 8 ? jobs : 8 ))
+pids=()
+for (( i = 0; i < tsan_shards; i++ )); do
+  GTEST_TOTAL_SHARDS=$tsan_shards GTEST_SHARD_INDEX=$i \
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net \
+    --gtest_filter=-NetEndToEnd.*:NetE2EChild.* --gtest_brief=1 > "$tsan_work/$i.log" 2>&1 &
+  pids+=($!)
+done
+tsan_failed=0
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || { cat "$tsan_work/$i.log"; tsan_failed=1; }
+done
+rm -rf "$tsan_work"
+[ "$tsan_failed" = 0 ] || exit 1
+echo "    every network test ran clean in $tsan_shards shards"
 
-if compgen -G "tests/fuzz/fuzz_*.cpp" > /dev/null; then
-  log=$root/logs/test-fuzz-build.log
-  : > "$log"
-  step "building the fuzzers (log: logs/test-fuzz-build.log)"
-  run "$log" "configuring" env CC=clang CXX=clang++ cmake -S . -B build-fuzz \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON -DTV_BENCH=OFF
-  build "$log" "fuzzer build" cmake --build build-fuzz -j"$jobs" --target fuzzers
-  step "running each fuzzer for 15 s"
+if [ "$have_fuzzers" = 1 ]; then
+  step "waiting for the fuzzer build"
+  wait "$fuzz_build" || fail "$fuzz_log" "fuzzer build"
+  step "running each fuzzer for 15 s, side by side"
+  # Each fuzzer is one single-threaded process: they run together, at most one a
+  # core, and each failure is shown with the end of its log.
+  fuzz_work=$(mktemp -d)
+  pids=() names=()
   for f in build-fuzz/tests/fuzz_*; do
     name=$(basename "$f"); name=${name#fuzz_}
     corpus=tests/fuzz/corpus/$name
-    work=$(mktemp -d)
-    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    echo "    -- $name"
-    "$f" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 "$work" > "$work.log" 2>&1 \
-      || { tail -40 "$work.log"; exit 1; }
-    rm -rf "$work" "$work.log"
+    mkdir -p "$fuzz_work/$name"
+    [ -d "$corpus" ] && cp -r "$corpus"/. "$fuzz_work/$name"/
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.2; done
+    "$f" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 "$fuzz_work/$name" \
+      > "$fuzz_work/$name.log" 2>&1 &
+    pids+=($!) names+=("$name")
   done
+  fuzz_failed=0
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "    -- ${names[$i]}"
+    else
+      echo "    -- ${names[$i]} FAILED"
+      tail -40 "$fuzz_work/${names[$i]}.log"
+      fuzz_failed=1
+    fi
+  done
+  rm -rf "$fuzz_work"
+  [ "$fuzz_failed" = 0 ] || exit 1
 fi
 echo "all tests passed"

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,22 @@ std::string scene_file(int hero, int k) {
   return std::string("scenario\\") + kHeroes[hero] + "-1-" + std::to_string(k) + ".txt";
 }
 
-// One window and device for the program, never torn down; the null device
-// where GL is missing.
+// One device for the program, never torn down: GL (on its own window) for the
+// tests that write pictures, the null device for those that read only the
+// scene's state, where drawing every tick through the software rasteriser would
+// only cost time. A program that runs both kinds in one process moves from the
+// null device up to GL once, and then keeps GL; a missing GL leaves the null
+// device.
 bool g_gl = false;
-void device() {
-  static bool up = false;
-  if (up) return;
+void device(bool want_gl) {
+  static bool up = false, tried_gl = false;
+  if (up && (g_gl || !want_gl || tried_gl)) return;
   up = true;
   if (pl_gfx_exists()) pl_gfx_release();
-  g_gl = pl_window_create("t", "t", nullptr, 640, 480, 0) && pl_gfx_create(PL_GFX_GL, 640, 480);
+  if (want_gl) {
+    tried_gl = true;
+    g_gl = pl_window_create("t", "t", nullptr, 640, 480, 0) && pl_gfx_create(PL_GFX_GL, 640, 480);
+  }
   if (!g_gl) pl_gfx_create(PL_GFX_NULL, 640, 480);
 }
 int g_token;
@@ -87,11 +95,13 @@ void backdrop_covers(int32_t sprite, int32_t x, int32_t y) {
 class StoryData : public ::testing::Test {
  protected:
   std::string old_cwd;
+  // Whether the test writes pictures (and so needs the GL device).
+  virtual bool wants_gl() const { return false; }
   void SetUp() override {
     char buf[4096];
     old_cwd = getcwd(buf, sizeof buf) ? buf : ".";
     ASSERT_EQ(chdir(TV_DATA_DIR), 0) << TV_DATA_DIR;
-    device();
+    device(wants_gl());
     pD3D = &g_token;
     pD3DDevice = &g_token;
     drawableflag = 1;
@@ -269,71 +279,90 @@ int play(const std::string& name, F at_wait) {
   return play(name, at_wait, [](int, int32_t) {});
 }
 
-TEST_F(StoryData, EverySceneplaysToItsEndWithItsActorsInView) {
-  for (int h = 0; h < 6; h++)
-    for (int k = 1; k <= 7; k++) {
-      const std::string name = scene_file(h, k);
-      SCOPED_TRACE(name);
-      int seen = 0;
-      const int waits = play(name, [&](int) {
-        // While a page is read, the window is up and every shown actor
-        // stands inside the picture.
-        EXPECT_EQ(1, winonoffsw);
-        EXPECT_NE(0, vsc_text[0]);
-        EXPECT_EQ(1, vsc_flag[0]);  // the backdrop
-        for (int a = 1; a < VSC_ACTORS; a++) {
-          if (!vsc_flag[a] || (vsc_obj[a].alpha & 0xFF) == 0) continue;
-          seen |= 1 << a;
-          EXPECT_GE(vsc_obj[a].xpos, 60) << "actor " << a;
-          EXPECT_LE(vsc_obj[a].xpos, 580) << "actor " << a;
-          EXPECT_EQ(330, vsc_obj[a].ypos);
-        }
-      });
-      EXPECT_GE(waits, 4);
-      EXPECT_TRUE(seen & 2) << "the hero is never seen";
-      if (k <= 6) {
-        EXPECT_TRUE(seen & 4) << "the opponent is never seen";
+// One story a test, so that the six run side by side.
+class StoryPlay : public StoryData, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoryPlay, EverySceneplaysToItsEndWithItsActorsInView) {
+  const int h = GetParam();
+  for (int k = 1; k <= 7; k++) {
+    const std::string name = scene_file(h, k);
+    SCOPED_TRACE(name);
+    int seen = 0;
+    const int waits = play(name, [&](int) {
+      // While a page is read, the window is up and every shown actor
+      // stands inside the picture.
+      EXPECT_EQ(1, winonoffsw);
+      EXPECT_NE(0, vsc_text[0]);
+      EXPECT_EQ(1, vsc_flag[0]);  // the backdrop
+      for (int a = 1; a < VSC_ACTORS; a++) {
+        if (!vsc_flag[a] || (vsc_obj[a].alpha & 0xFF) == 0) continue;
+        seen |= 1 << a;
+        EXPECT_GE(vsc_obj[a].xpos, 60) << "actor " << a;
+        EXPECT_LE(vsc_obj[a].xpos, 580) << "actor " << a;
+        EXPECT_EQ(330, vsc_obj[a].ypos);
       }
-      // The scene freed what it loaded.
-      EXPECT_EQ(nullptr, vsc_script[0]);
-      EXPECT_EQ(nullptr, vsc_sprite[0].body);
+    });
+    EXPECT_GE(waits, 4);
+    EXPECT_TRUE(seen & 2) << "the hero is never seen";
+    if (k <= 6) {
+      EXPECT_TRUE(seen & 4) << "the opponent is never seen";
     }
+    // The scene freed what it loaded.
+    EXPECT_EQ(nullptr, vsc_script[0]);
+    EXPECT_EQ(nullptr, vsc_sprite[0].body);
+  }
 }
 
-TEST_F(StoryData, PicturesOfSomeScenes) {
-  if (!g_gl) GTEST_SKIP() << "no GL here";
+std::string hero_name(const ::testing::TestParamInfo<int>& info) { return kHeroes[info.param]; }
+INSTANTIATE_TEST_SUITE_P(Stories, StoryPlay, ::testing::Range(0, 6), hero_name);
+
+// A picture of a scene, written either at one of its decide waits or a number
+// of ticks after the command that starts a walk, a fade or a blow.
+struct Picture {
+  int hero, scene;
+  int wait;  // the decide wait to write at; -1: at a move instead
+  int32_t command, kind;  // the move's command and script kind (1 walk in, 2 act;
+                          // -1: the second actor's fade)
+  int after;              // ticks past the move's start
+  const char* tag;        // name of the move's picture
+};
+
+void PrintTo(const Picture& m, std::ostream* os) {
+  *os << kHeroes[m.hero] << " scene " << m.scene;
+  if (m.wait >= 0) *os << " page " << m.wait;
+  else *os << " " << m.tag;
+}
+
+std::string shot_dir() {
   std::string dir = TV_SHOTS_DIR;
   mkdir(dir.c_str(), 0755);
   dir += "/story";
   mkdir(dir.c_str(), 0755);
-  const struct { int hero, scene, wait; } shots[] = {
-      {0, 1, 3}, {0, 6, 2}, {1, 3, 2}, {2, 2, 3}, {3, 4, 0}, {4, 5, 4}, {5, 7, 2}, {5, 6, 3},
-      {4, 7, 4}, {3, 6, 3},
-  };
-  for (const auto& s : shots) {
-    const std::string name = scene_file(s.hero, s.scene);
-    SCOPED_TRACE(name);
-    bool saved = false;
+  return dir;
+}
+
+// One picture a test, so that they draw side by side.
+class StoryPictures : public StoryData, public ::testing::WithParamInterface<Picture> {
+ protected:
+  bool wants_gl() const override { return true; }
+};
+
+TEST_P(StoryPictures, PicturesOfSomeScenes) {
+  if (!g_gl) GTEST_SKIP() << "no GL here";
+  const std::string dir = shot_dir();
+  const Picture& m = GetParam();
+  const std::string name = scene_file(m.hero, m.scene);
+  SCOPED_TRACE(name);
+  bool saved = false;
+  if (m.wait >= 0) {
     play(name, [&](int w) {
-      if (w != s.wait) return;
-      const std::string p = dir + "/" + kHeroes[s.hero] + "-" + std::to_string(s.scene) + ".png";
+      if (w != m.wait) return;
+      const std::string p = dir + "/" + kHeroes[m.hero] + "-" + std::to_string(m.scene) + ".png";
       EXPECT_TRUE(pl_gfx_save_png(p.c_str())) << p;
       saved = true;
     });
-    EXPECT_TRUE(saved);
-  }
-  // Frames between the pages: a walk, a fade, a blow; `after` ticks past the
-  // command that starts it (a script kind of the motion file: 1 walk in, 2 act;
-  // -1: the second actor's fade).
-  const struct { int hero, scene; int32_t command, kind; int after; const char* tag; } moves[] = {
-      {0, 1, VSC_PUT, 1, 30, "walk"}, {1, 6, VSC_UPTPLEVEL, -1, 8, "fade"},
-      {2, 1, VSC_PUT, 2, 12, "act"},
-  };
-  for (const auto& m : moves) {
-    const std::string name = scene_file(m.hero, m.scene);
-    SCOPED_TRACE(name);
+  } else {
     int from = -1;
-    bool saved = false;
     play(name, [](int) {}, [&](int tick, int32_t at) {
       const _VSCRIPTTYPE& c = vsc_scenario[at];
       const bool match =
@@ -346,9 +375,27 @@ TEST_F(StoryData, PicturesOfSomeScenes) {
         saved = true;
       }
     });
-    EXPECT_TRUE(saved);
   }
+  EXPECT_TRUE(saved);
 }
+
+std::string picture_name(const ::testing::TestParamInfo<Picture>& info) {
+  const Picture& m = info.param;
+  std::string n = std::string(kHeroes[m.hero]) + "_" + std::to_string(m.scene);
+  return m.wait >= 0 ? n + "_page" + std::to_string(m.wait) : n + "_" + m.tag;
+}
+// Pages of ten scenes, then frames between the pages: a walk, a fade, a blow.
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, StoryPictures,
+    ::testing::Values(Picture{0, 1, 3, 0, 0, 0, ""}, Picture{0, 6, 2, 0, 0, 0, ""},
+                      Picture{1, 3, 2, 0, 0, 0, ""}, Picture{2, 2, 3, 0, 0, 0, ""},
+                      Picture{3, 4, 0, 0, 0, 0, ""}, Picture{4, 5, 4, 0, 0, 0, ""},
+                      Picture{5, 7, 2, 0, 0, 0, ""}, Picture{5, 6, 3, 0, 0, 0, ""},
+                      Picture{4, 7, 4, 0, 0, 0, ""}, Picture{3, 6, 3, 0, 0, 0, ""},
+                      Picture{0, 1, -1, VSC_PUT, 1, 30, "walk"},
+                      Picture{1, 6, -1, VSC_UPTPLEVEL, -1, 8, "fade"},
+                      Picture{2, 1, -1, VSC_PUT, 2, 12, "act"}),
+    picture_name);
 
 }  // namespace
 
