@@ -34,9 +34,7 @@ typedef struct _MATCHSIDE {
 // The two sides, filled from the globals (the same every call).
 void match_sides(_MATCHSIDE* s1, _MATCHSIDE* s2);
 
-// The script block of entry n of a side's table when it is loaded, else null.
-_SCRIPT* match_script(_SCRIPT** table, int32_t n);
-// Record 0 of entry n when it is loaded, else null.
+// Record 0 of entry n of a side's script table when it is loaded, else null.
 const _SCRIPT* match_script_start(_SCRIPT** table, int32_t n);
 // The reaction script of [row][level] of a side's reaction table, or -1 when the
 // row or level lies outside the table.

@@ -23,15 +23,9 @@ void match_sides(_MATCHSIDE* s1, _MATCHSIDE* s2) {
                    &stage.combo_time2};
 }
 
-_SCRIPT* match_script(_SCRIPT** table, int32_t n) {
-  if (n < 0 || n >= script_table_size(table)) return nullptr;
-  _SCRIPT* frames = table[n];
-  return script_frame(frames, 0, n) ? frames : nullptr;
-}
-
 const _SCRIPT* match_script_start(_SCRIPT** table, int32_t n) {
-  _SCRIPT* frames = match_script(table, n);
-  return frames ? script_frame(frames, 0, n) : nullptr;
+  if (n < 0 || n >= script_table_size(table)) return nullptr;
+  return script_frame(table[n], 0, n);
 }
 
 int32_t match_reaction(const _CONFIGURE* cfg, int32_t row, int32_t level) {
