@@ -11,6 +11,9 @@
 #include "stage3d.h"
 
 int32_t drawprio_fight;
+// The super-art state the match tick sets and the fight camera advances.
+int32_t super_owner;
+int32_t superarts_flag1, superarts_flag2;
 
 void match_sides(_MATCHSIDE* s1, _MATCHSIDE* s2) {
   *s1 = _MATCHSIDE{1, &p1object, p1script, p1path, p1apath, p1sprite, p1tl, p1key, &p1config,
