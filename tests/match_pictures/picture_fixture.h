@@ -155,14 +155,6 @@ class PictureFrame : public ::testing::Test {
     EXPECT_EQ(pl_gfx_save_png((dir + "/" + name).c_str()), 1);
   }
 
-  // The system voice started by the last frame, or -1.
-  static int voice_started() {
-    if (!nowplayptr) return -1;
-    for (int i = 0; i < VOICE_COUNT; i++)
-      if (nowplayptr == &systemvoice[i]) return i;
-    return -2;
-  }
-
  private:
   char token = 0;
 };
