@@ -5,14 +5,14 @@
 #include "match.h"
 #include "match_local.h"
 
-namespace {
-
-void gauges(_MATCHSIDE* a, _MATCHSIDE* d, const _RETTYPE* r) {
+void match_gauges(_MATCHSIDE* a, _MATCHSIDE* d, const _RETTYPE* r) {
   a->obj->gauge += r->gauge_gain;
   if (a->obj->gauge >= *a->gauge_max) a->obj->gauge = *a->gauge_max;
   d->obj->gauge -= r->gauge_loss;
   if (!(d->obj->gauge > 0.0f)) d->obj->gauge = 0.0f;
 }
+
+namespace {
 
 void ko_check(_MATCHSIDE* d, _RETTYPE* r) {
   if (!(d->obj->hp <= 0.0f)) return;
@@ -51,7 +51,7 @@ void apply_strike(_MATCHSIDE* a, _MATCHSIDE* d, _RETTYPE* r) {
   _OBJECT* def = d->obj;
   if (att->attack != (int32_t)ATTACK_NP) drawprio_fight = a->side;
   if (!(r->damage >= 0.0f)) return;
-  gauges(a, d, r);
+  match_gauges(a, d, r);
   def->hp -= r->damage * 1.5f;
   if (r->hitstop > 0) stage.freeze1 = stage.freeze2 = r->hitstop;
 
@@ -95,7 +95,7 @@ void judge_projectile(_MATCHSIDE* a, _MATCHSIDE* d, _OBJECT* o, _RETTYPE* r) {
     *a->combo = 1;
   }
   if (r->hitstop > 0) stage.freeze1 = stage.freeze2 = r->hitstop;
-  gauges(a, d, r);
+  match_gauges(a, d, r);
   def->hp -= r->damage * 1.5f;
   ko_check(d, r);
 

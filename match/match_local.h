@@ -53,6 +53,9 @@ void match_start_ko(int32_t sa);
 // `hit_next` of the frame (and step) in force.
 void match_contact_jump(_OBJECT* o);
 
+// What a landed hit does to the gauges: the attacker's grows by r's gain up to
+// its maximum, the defender's shrinks by r's loss down to 0.
+void match_gauges(_MATCHSIDE* a, _MATCHSIDE* d, const _RETTYPE* r);
 // Hit application (strike of a fighter, hit of a projectile).
 void apply_strike(_MATCHSIDE* a, _MATCHSIDE* d, _RETTYPE* r);
 void judge_projectile(_MATCHSIDE* a, _MATCHSIDE* d, _OBJECT* o, _RETTYPE* r);

@@ -29,10 +29,7 @@ void throw_side(_MATCHSIDE* t, _MATCHSIDE* v, _RETTYPE* r) {
   drawprio_fight = t->side;
 
   if (r->damage >= 0.0f) {
-    th->gauge += r->gauge_gain;
-    if (th->gauge >= *t->gauge_max) th->gauge = *t->gauge_max;
-    vi->gauge -= r->gauge_loss;
-    if (!(vi->gauge > 0.0f)) vi->gauge = 0.0f;
+    match_gauges(t, v, r);
     vi->hp -= r->damage * 1.0f;
     if (r->kind == 0) {
       int32_t spark = match_spark_for(th->attack, &vi->hit_effect);
