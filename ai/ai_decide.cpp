@@ -2,35 +2,38 @@
 // It plays a timed pattern from the character's tree and offers every action
 // to the side's own command list, so the computer can only do what a player
 // with the same list could do at that moment (the gauge rule aside).
-#include <stdlib.h>
-
 #include "ai.h"
 
-_AISTATUS vidu_aistatus1, vidu_aistatus2;
-_AISTATUS zore_aistatus1, zore_aistatus2;
-_AISTATUS voz_aistatus1, voz_aistatus2;
-_AISTATUS daderu_aistatus1, daderu_aistatus2;
-_AISTATUS deroz_aistatus1, deroz_aistatus2;
-_AISTATUS vuru_aistatus1, vuru_aistatus2;
-_AISTATUS ridiz_aistatus1, ridiz_aistatus2;
-_AISTATUS raze_aistatus1, raze_aistatus2;
+#define AI_DEFINE_STATUS(name, kind) _AISTATUS name##_aistatus1, name##_aistatus2;
+AI_CHARA_LIST(AI_DEFINE_STATUS)
+#undef AI_DEFINE_STATUS
 
 namespace {
 
 // Opponent projectiles nearer than this in x make the fighter react.
 const float kTobiReactRange = 80.0f;
 
-_AISTATUS* const kStatus1[AI_CHARAS] = {&vidu_aistatus1,   &zore_aistatus1,  &voz_aistatus1,
-                                        &daderu_aistatus1, &deroz_aistatus1, &vuru_aistatus1,
-                                        &ridiz_aistatus1,  &raze_aistatus1};
-_AISTATUS* const kStatus2[AI_CHARAS] = {&vidu_aistatus2,   &zore_aistatus2,  &voz_aistatus2,
-                                        &daderu_aistatus2, &deroz_aistatus2, &vuru_aistatus2,
-                                        &ridiz_aistatus2,  &raze_aistatus2};
+#define AI_STATUS1(name, kind) &name##_aistatus1,
+#define AI_STATUS2(name, kind) &name##_aistatus2,
+#define AI_MEMBER(name, kind) name##_AI,
+#define AI_TREE(name, kind) &name##_AI_data,
+_AISTATUS* const kStatus1[AI_CHARAS] = {AI_CHARA_LIST(AI_STATUS1)};
+_AISTATUS* const kStatus2[AI_CHARAS] = {AI_CHARA_LIST(AI_STATUS2)};
 
 typedef int32_t (*AIMember)(_AISTATUS*, _STAGETYPE*, _OBJECT*, _OBJECT*, _CONT*, int32_t,
                             int32_t);
-const AIMember kMembers[AI_CHARAS] = {vidu_AI,  zore_AI, voz_AI,   daderu_AI,
-                                      deroz_AI, vuru_AI, ridiz_AI, raze_AI};
+const AIMember kMembers[AI_CHARAS] = {AI_CHARA_LIST(AI_MEMBER)};
+const _AITBL* const kTrees[AI_CHARAS] = {AI_CHARA_LIST(AI_TREE)};
+#undef AI_STATUS1
+#undef AI_STATUS2
+#undef AI_MEMBER
+#undef AI_TREE
+
+// The state record of character chara on side (2, any other value side 1), or null.
+_AISTATUS* ai_status(int32_t chara, int32_t side) {
+  if (chara < 0 || chara >= AI_CHARAS) return nullptr;
+  return side == 2 ? kStatus2[chara] : kStatus1[chara];
+}
 
 int32_t abs_diff(int32_t a, int32_t b) {
   int64_t d = (int64_t)a - (int64_t)b;
@@ -103,16 +106,8 @@ void start_pattern(const _AITBL* tree, _AISTATUS* st, const _OBJECT* opp,
 }  // namespace
 
 const _AITBL* ai_tree(int32_t chara) {
-  static const _AITBL* const trees[AI_CHARAS] = {
-      &vidu_AI_data,  &zore_AI_data, &voz_AI_data,   &daderu_AI_data,
-      &deroz_AI_data, &vuru_AI_data, &ridiz_AI_data, &raze_AI_data};
   if (chara < 0 || chara >= AI_CHARAS) return nullptr;
-  return trees[chara];
-}
-
-_AISTATUS* ai_status(int32_t chara, int32_t side) {
-  if (chara < 0 || chara >= AI_CHARAS) return nullptr;
-  return side == 2 ? kStatus2[chara] : kStatus1[chara];
+  return kTrees[chara];
 }
 
 int32_t getdistance(const _OBJECT* a, const _OBJECT* b) { return abs_diff(a->xpos, b->xpos); }
@@ -242,19 +237,12 @@ int32_t ai_decide(const _AITBL* tree, int32_t kind, _AISTATUS* st, _STAGETYPE* s
   return -1;
 }
 
-#define TV_AI_MEMBER(name, tree, kind)                                                      \
-  int32_t name(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self, _CONT* cmds, \
-               int32_t n, int32_t side) {                                                   \
-    return ai_decide(&tree, kind, state, stg, opp, self, cmds, n, side);                    \
+#define TV_AI_MEMBER(name, kind)                                                  \
+  int32_t name##_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self, \
+                    _CONT* cmds, int32_t n, int32_t side) {                         \
+    return ai_decide(&name##_AI_data, kind, state, stg, opp, self, cmds, n, side);  \
   }
-TV_AI_MEMBER(vidu_AI, vidu_AI_data, AI_REFLEX_A)
-TV_AI_MEMBER(zore_AI, zore_AI_data, AI_REFLEX_A)
-TV_AI_MEMBER(voz_AI, voz_AI_data, AI_REFLEX_B)
-TV_AI_MEMBER(daderu_AI, daderu_AI_data, AI_REFLEX_B)
-TV_AI_MEMBER(deroz_AI, deroz_AI_data, AI_REFLEX_B)
-TV_AI_MEMBER(vuru_AI, vuru_AI_data, AI_REFLEX_A)
-TV_AI_MEMBER(ridiz_AI, ridiz_AI_data, AI_REFLEX_A)
-TV_AI_MEMBER(raze_AI, raze_AI_data, AI_REFLEX_A)
+AI_CHARA_LIST(TV_AI_MEMBER)
 #undef TV_AI_MEMBER
 
 int32_t AI(int32_t chara, int32_t side) {

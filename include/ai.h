@@ -66,23 +66,29 @@ enum { AI_REFLEX_A = 0, AI_REFLEX_B = 1 };
 
 // ---- the trees -------------------------------------------------------------------
 
-extern const _AITBL vidu_AI_data;
-extern const _AITBL zore_AI_data;
-extern const _AITBL voz_AI_data;
-extern const _AITBL daderu_AI_data;
-extern const _AITBL deroz_AI_data;
-extern const _AITBL vuru_AI_data;
-extern const _AITBL ridiz_AI_data;
-extern const _AITBL raze_AI_data;
+// The eight characters in number order (0 to 7), each with the kind of its
+// projectile reflex: X(name, kind) for every one.
+#define AI_CHARA_LIST(X)                                                            \
+  X(vidu, AI_REFLEX_A)                                                              \
+  X(zore, AI_REFLEX_A)                                                              \
+  X(voz, AI_REFLEX_B)                                                               \
+  X(daderu, AI_REFLEX_B)                                                            \
+  X(deroz, AI_REFLEX_B)                                                             \
+  X(vuru, AI_REFLEX_A)                                                              \
+  X(ridiz, AI_REFLEX_A)                                                             \
+  X(raze, AI_REFLEX_A)
 
-extern _AISTATUS vidu_aistatus1, vidu_aistatus2;
-extern _AISTATUS zore_aistatus1, zore_aistatus2;
-extern _AISTATUS voz_aistatus1, voz_aistatus2;
-extern _AISTATUS daderu_aistatus1, daderu_aistatus2;
-extern _AISTATUS deroz_aistatus1, deroz_aistatus2;
-extern _AISTATUS vuru_aistatus1, vuru_aistatus2;
-extern _AISTATUS ridiz_aistatus1, ridiz_aistatus2;
-extern _AISTATUS raze_aistatus1, raze_aistatus2;
+// For each character: its tree name_AI_data, its two state records
+// name_aistatus1 (side 1) and name_aistatus2 (side 2), and its member name_AI.
+// A member: state is the side's record, opp and self the fighters, cmds the
+// side's command list with n entries to scan, side 1 or 2.
+#define AI_DECLARE_CHARA(name, kind)                                                \
+  extern const _AITBL name##_AI_data;                                               \
+  extern _AISTATUS name##_aistatus1, name##_aistatus2;                              \
+  int32_t name##_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self, \
+                    _CONT* cmds, int32_t n, int32_t side);
+AI_CHARA_LIST(AI_DECLARE_CHARA)
+#undef AI_DECLARE_CHARA
 
 // One step array of a tree with the number of steps it holds, so that every
 // pattern's count can be held against the array it reads.
@@ -96,8 +102,6 @@ typedef struct _AISTEPS {
 const _AISTEPS* ai_step_arrays(int32_t chara, int32_t* n);
 // The tree of character chara, or null.
 const _AITBL* ai_tree(int32_t chara);
-// The state record of character chara on side (2, any other value side 1), or null.
-_AISTATUS* ai_status(int32_t chara, int32_t side);
 
 // ---- the decision ------------------------------------------------------------------
 
@@ -105,25 +109,6 @@ void Init_AI(int32_t chara, int32_t side);
 
 // The script number the computer starts for a side this tick, or -1.
 int32_t AI(int32_t chara, int32_t side);
-
-// The eight members: state is the side's record, opp and self the fighters,
-// cmds the side's command list with n entries to scan, side 1 or 2.
-int32_t vidu_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self,
-                _CONT* cmds, int32_t n, int32_t side);
-int32_t zore_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self,
-                _CONT* cmds, int32_t n, int32_t side);
-int32_t voz_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self,
-               _CONT* cmds, int32_t n, int32_t side);
-int32_t daderu_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self,
-                  _CONT* cmds, int32_t n, int32_t side);
-int32_t deroz_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self,
-                 _CONT* cmds, int32_t n, int32_t side);
-int32_t vuru_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self,
-                _CONT* cmds, int32_t n, int32_t side);
-int32_t ridiz_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self,
-                 _CONT* cmds, int32_t n, int32_t side);
-int32_t raze_AI(_AISTATUS* state, _STAGETYPE* stg, _OBJECT* opp, _OBJECT* self,
-                _CONT* cmds, int32_t n, int32_t side);
 
 // The body the eight members share: one decision over `tree`, with the
 // projectile reflex of `kind` (AI_REFLEX_A or AI_REFLEX_B).
