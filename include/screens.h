@@ -13,6 +13,10 @@ int32_t gameover(int32_t key1, int32_t key2, _STAGETYPE* stg);
 
 bool init_storymode(int32_t character);
 
+// Up/down presses of a menu cursor from its key word (0x02 up, 0x01 down), counted
+// on the press only through the edge latch; the cursor voice plays on each press.
+void menu_presses(int32_t key, int32_t* latch, bool* up, bool* down);
+
 // ---- title ---------------------------------------------------------------------
 enum { TITLE_ITEMS = 5 };
 extern int32_t ttlkey;  // up/down edge latch (0x02, 0x01)

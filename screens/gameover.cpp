@@ -54,13 +54,9 @@ int32_t gameover(int32_t key1, int32_t key2, _STAGETYPE* stg) {
 
   if (w[W_STATE] == 1) {
     sys(124, -50, w[W_DRIFT] - 80, (uint32_t)w[W_PIC_ALPHA] * 0x1000000u + 0xFFFFFFu);
-    stg->frame_count++;
+    picture_clock(stg);
     w[W_PIC_ALPHA] += 17;
     if (w[W_PIC_ALPHA] > 255) w[W_PIC_ALPHA] = 255;
-    if (stg->frame_count >= 30) {
-      stg->frame_count = 0;
-      w[W_DRIFT]++;
-    }
     letters(w, false, 0xFFFFFFFFu);
     if (w[W_COUNT] >= 0 && w[W_COUNT] <= 9) sys(21 + w[W_COUNT], 500, 230, 0xFFFFFFFFu);
     const int32_t key = key1 | key2;

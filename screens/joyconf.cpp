@@ -29,29 +29,6 @@ static void sys(int32_t n, int32_t x, int32_t y, uint32_t col) {
   putsprite(&systemsprite[n], x, y, 2.0f, 2.0f, 0, col, SPRITE_DIR_RIGHT, nullptr);
 }
 
-// Up/down presses of one column from its word; the voice plays on every press.
-static void column_presses(int32_t key, int32_t* latch, bool* up, bool* down) {
-  *up = *down = false;
-  if (key & 0x02) {
-    if (!(*latch & 0x02)) {
-      *up = true;
-      *latch |= 0x02;
-      voiceplay(systemvoice, 4);
-    }
-  } else {
-    *latch &= ~0x02;
-  }
-  if (key & 0x01) {
-    if (!(*latch & 0x01)) {
-      *down = true;
-      *latch |= 0x01;
-      voiceplay(systemvoice, 4);
-    }
-  } else {
-    *latch &= ~0x01;
-  }
-}
-
 bool joyconf_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
   int r = frame_begin();
   if (r <= 0) return r == 0;
@@ -66,8 +43,8 @@ bool joyconf_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
   }
 
   bool up[2], down[2];
-  column_presses(key1, &joykey1, &up[0], &down[0]);
-  column_presses(key2, &joykey2, &up[1], &down[1]);
+  menu_presses(key1, &joykey1, &up[0], &down[0]);
+  menu_presses(key2, &joykey2, &up[1], &down[1]);
 
   if (runmode.step == 1) {
     if (stg->bg_color < 0xF0000000u) stg->bg_color += 0x08000000u;

@@ -15,6 +15,28 @@ static void sys(int32_t n, int32_t x, int32_t y, float zx, float zy, uint32_t co
   putsprite(&systemsprite[n], x, y, zx, zy, 0, col, SPRITE_DIR_RIGHT, nullptr);
 }
 
+void menu_presses(int32_t key, int32_t* latch, bool* up, bool* down) {
+  *up = *down = false;
+  if (key & 0x02) {
+    if (!(*latch & 0x02)) {
+      *up = true;
+      *latch |= 0x02;
+      voiceplay(systemvoice, 4);
+    }
+  } else {
+    *latch &= ~0x02;
+  }
+  if (key & 0x01) {
+    if (!(*latch & 0x01)) {
+      *down = true;
+      *latch |= 0x01;
+      voiceplay(systemvoice, 4);
+    }
+  } else {
+    *latch &= ~0x01;
+  }
+}
+
 // What the chosen item hands the next screens.
 static void title_act(int32_t item, _STAGETYPE* stg) {
   runmode.step = 0;
@@ -60,14 +82,11 @@ bool title_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
 
   if (runmode.step == 0) {
     memset(w, 0, 16 * sizeof w[0]);
-    w[0] = 0;
     w[1] = 200;
-    w[2] = 0;
     w[3] = 255;
     w[4] = 350;
     w[10] = 255;
     w[11] = 50;
-    w[13] = 0;
     stg->bg_color = 0x11000000u;
     ttlkey = 0;
     runmode.step = 1;
@@ -76,26 +95,9 @@ bool title_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
 
   // Both players drive the one cursor; directions count on the press only.
   const int32_t key = key1 | key2;
-  bool up = false, down = false, decide = false;
-  if (key & 0x02) {
-    if (!(ttlkey & 0x02)) {
-      up = true;
-      ttlkey |= 0x02;
-      voiceplay(systemvoice, 4);
-    }
-  } else {
-    ttlkey &= ~0x02;
-  }
-  if (key & 0x01) {
-    if (!(ttlkey & 0x01)) {
-      down = true;
-      ttlkey |= 0x01;
-      voiceplay(systemvoice, 4);
-    }
-  } else {
-    ttlkey &= ~0x01;
-  }
-  if (key & 0x10) decide = true;
+  bool up, down;
+  menu_presses(key, &ttlkey, &up, &down);
+  const bool decide = (key & 0x10) != 0;
 
   if (runmode.step == 1) {
     if (up && w[0] > 0) w[0]--;

@@ -163,10 +163,8 @@ void draw_actors(bool paused) {
 
 int32_t vstage_drive(const char* file, int32_t key1, int32_t key2, _STAGETYPE* stg,
                      int32_t* status) {
-  if (!drawableflag || !pD3D || !pD3DDevice) return VSTAGE_NO_DRAW;
   if (!stg || !status) return VSTAGE_NO_DRAW;
-  pl_gfx_clear(0xFF000000u);
-  pl_gfx_begin_scene();
+  if (frame_begin() <= 0) return VSTAGE_NO_DRAW;
 
   if (*status == 0) {
     set_up(stg);
