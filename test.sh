@@ -91,17 +91,15 @@ step "running the network tests under ThreadSanitizer"
 # eight); the two-process match runs in the other builds.
 tsan_work=$(mktemp -d)
 tsan_shards=$(( jobs < 8 ? jobs : 8 ))
-pids=()
+started=()
 for (( i = 0; i < tsan_shards; i++ )); do
   GTEST_TOTAL_SHARDS=$tsan_shards GTEST_SHARD_INDEX=$i \
     TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net \
-    --gtest_filter=-NetEndToEnd.*:NetE2EChild.* --gtest_brief=1 > "$tsan_work/$i.log" 2>&1 &
-  pids+=($!)
+    --gtest_filter=-NetEndToEnd.*:NetE2EChild.* --gtest_brief=1 > "$tsan_work/shard$i.log" 2>&1 &
+  started+=("shard$i" $!)
 done
 tsan_failed=0
-for i in "${!pids[@]}"; do
-  wait "${pids[$i]}" || { cat "$tsan_work/$i.log"; tsan_failed=1; }
-done
+wait_each "$tsan_work" 0 "${started[@]}" || tsan_failed=1
 rm -rf "$tsan_work"
 [ "$tsan_failed" = 0 ] || exit 1
 echo "    every network test ran clean in $tsan_shards shards"
@@ -113,7 +111,7 @@ if [ "$have_fuzzers" = 1 ]; then
   # Each fuzzer is one single-threaded process: they run together, at most one a
   # core, and each failure is shown with the end of its log.
   fuzz_work=$(mktemp -d)
-  pids=() names=()
+  started=()
   for f in build-fuzz/tests/fuzz_*; do
     name=$(basename "$f"); name=${name#fuzz_}
     corpus=tests/fuzz/corpus/$name
@@ -122,18 +120,10 @@ if [ "$have_fuzzers" = 1 ]; then
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 0.2; done
     "$f" -max_total_time=15 -timeout=10 -rss_limit_mb=2048 "$fuzz_work/$name" \
       > "$fuzz_work/$name.log" 2>&1 &
-    pids+=($!) names+=("$name")
+    started+=("$name" $!)
   done
   fuzz_failed=0
-  for i in "${!pids[@]}"; do
-    if wait "${pids[$i]}"; then
-      echo "    -- ${names[$i]}"
-    else
-      echo "    -- ${names[$i]} FAILED"
-      tail -40 "$fuzz_work/${names[$i]}.log"
-      fuzz_failed=1
-    fi
-  done
+  wait_each "$fuzz_work" 40 "${started[@]}" || fuzz_failed=1
   rm -rf "$fuzz_work"
   [ "$fuzz_failed" = 0 ] || exit 1
 fi

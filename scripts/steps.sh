@@ -77,3 +77,22 @@ build() {
   [ "$steps_tty" = 1 ] && printf '\r    [%-25s] 100%%\n' "#########################"
   return 0
 }
+
+# wait_each DIR LINES NAME PID [NAME PID...]: waits for background jobs in
+# turn, naming each; one that fails shows the last LINES lines of its log
+# DIR/NAME.log (the whole log for 0). 1 when any failed, after all have ended.
+wait_each() {
+  local dir=$1 lines=$2 failed=0
+  shift 2
+  while [ $# -ge 2 ]; do
+    if wait "$2"; then
+      printf '    -- %s\n' "$1"
+    else
+      printf '    -- %s FAILED\n' "$1"
+      if [ "$lines" = 0 ]; then cat "$dir/$1.log"; else tail -n "$lines" "$dir/$1.log"; fi
+      failed=1
+    fi
+    shift 2
+  done
+  return "$failed"
+}

@@ -151,6 +151,17 @@ bool check_smf(const std::vector<uint8_t>& b, smf_facts* f, std::string* why) {
   return true;
 }
 
+// Notation source to a checked file: parses, writes and reads back strictly.
+void compose(const char* src, smf_facts* f) {
+  mc_tune t;
+  mc_error err;
+  ASSERT_EQ(mc_parse(src, strlen(src), &t, &err), MC_OK) << err.line << ": " << err.text;
+  std::vector<uint8_t> smf;
+  ASSERT_EQ(mc_write_smf(&t, &smf), MC_OK);
+  std::string why;
+  ASSERT_TRUE(check_smf(smf, f, &why)) << why;
+}
+
 std::vector<uint8_t> read_bytes(const std::string& path) {
   size_t size = 0;
   unsigned char* d = pl_read_file(path.c_str(), &size);
@@ -305,14 +316,8 @@ TEST(DataMusic, NotationMeansWhatItSays) {
       "end\n"
       "song d k\n"
       "song m p^2\n";
-  mc_tune t;
-  mc_error err;
-  ASSERT_EQ(mc_parse(src, strlen(src), &t, &err), MC_OK) << err.line << ": " << err.text;
-  std::vector<uint8_t> smf;
-  ASSERT_EQ(mc_write_smf(&t, &smf), MC_OK);
   smf_facts f;
-  std::string why;
-  ASSERT_TRUE(check_smf(smf, &f, &why)) << why;
+  ASSERT_NO_FATAL_FAILURE(compose(src, &f));
   EXPECT_EQ(f.first_uspq, 500000u);
   EXPECT_EQ(f.end_tick, 1920u);
   // {channel, tick, length, key, velocity}; swing 50 bends each eighth so its
@@ -349,20 +354,16 @@ TEST(DataMusic, SectionLevelsScaleTheVelocities) {
       "end\n"
       "song d k*4\n"
       "song m p p@50 p@120 p\n";
-  mc_tune t;
-  mc_error err;
-  ASSERT_EQ(mc_parse(src, strlen(src), &t, &err), MC_OK) << err.line << ": " << err.text;
-  std::vector<uint8_t> smf;
-  ASSERT_EQ(mc_write_smf(&t, &smf), MC_OK);
   smf_facts f;
-  std::string why;
-  ASSERT_TRUE(check_smf(smf, &f, &why)) << why;
+  ASSERT_NO_FATAL_FAILURE(compose(src, &f));
   std::vector<int> melody, drums;
   for (const smf_note& n : f.notes) (n.channel == 9 ? drums : melody).push_back(n.vel);
   // Bars 1-2 at 50 %, bars 3-4 at 150 %: 100 x 0.5, 100 x 0.5 x 0.5,
   // 100 x 1.2 x 1.5 = 180 (kept at 127), 100 x 1.5.
   EXPECT_EQ(melody, (std::vector<int>{50, 25, 127, 127}));
   EXPECT_EQ(drums, (std::vector<int>{46, 46, 127, 127}));  // x is 92: 46, then 138 kept at 127
+  mc_tune t;
+  mc_error err;
   const char* bad = "tempo 120\ndynamics 5\npart d 10 1\ndrums k\nkick x...\nend\nsong d k\n";
   EXPECT_NE(mc_parse(bad, strlen(bad), &t, &err), MC_OK);
   EXPECT_EQ(err.line, 2);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "pl_files.h"
 #include "pl_image.h"
 
 namespace {
@@ -94,15 +95,12 @@ struct Image {
 };
 
 Image read_png(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) fail("cannot open " + path);
-  std::vector<uint8_t> buf;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) buf.insert(buf.end(), chunk, chunk + n);
-  fclose(f);
+  size_t size = 0;
+  uint8_t* buf = pl_read_file(path.c_str(), &size);
+  if (!buf) fail("cannot open " + path);
   Image img;
-  uint8_t* rgba = pl_image_decode(buf.data(), buf.size(), &img.w, &img.h);
+  uint8_t* rgba = pl_image_decode(buf, size, &img.w, &img.h);
+  free(buf);
   if (!rgba) fail("cannot decode " + path);
   img.px.assign(rgba, rgba + (size_t)img.w * img.h * 4);
   free(rgba);

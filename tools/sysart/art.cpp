@@ -439,12 +439,15 @@ int art_read_cast(const char* dir) {
   return 1;
 }
 
-// Colour `index` of fighter c's side-1 palette.
+// Colour `index` of a palette; of fighter c's side-1 palette.
+static rgba pal_rgb(const uint8_t pal[768], int index) {
+  return rgba{pal[3 * index] / 255.0f, pal[3 * index + 1] / 255.0f, pal[3 * index + 2] / 255.0f,
+              1.0f};
+}
 static rgba cast_rgb(int c, int index) {
   uint8_t pal[768];
   char_palette(g_cast[c], 0, pal);
-  return rgba{pal[3 * index] / 255.0f, pal[3 * index + 1] / 255.0f, pal[3 * index + 2] / 255.0f,
-              1.0f};
+  return pal_rgb(pal, index);
 }
 
 // Fighter c's face (and bust) painted into `im`.
@@ -457,8 +460,7 @@ static void cast_face(image* im, int c, float cx, float cy, float s, bool bust) 
     for (int x = 0; x < im->w; x++) {
       uint8_t k = idx[(size_t)y * im->w + x];
       if (k == PAL_CLEAR) continue;
-      rgba v{pal[3 * k] / 255.0f, pal[3 * k + 1] / 255.0f, pal[3 * k + 2] / 255.0f, 1.0f};
-      put(im, x, y, v, 1.0f);
+      put(im, x, y, pal_rgb(pal, k), 1.0f);
     }
 }
 
