@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <string>
 
 #include "ai.h"
@@ -209,7 +211,39 @@ TEST_F(GamePath, AMatchBetweenTwoPlayers) {
   EXPECT_EQ(stage.wins1, 2);
 }
 
+// The screen saves into the data tree the player runs from: whatever the walk
+// does, both files are put back as they were when the test ends.
+struct KeepButtonFiles {
+  std::string bytes[2];
+  bool had[2] = {false, false};
+  KeepButtonFiles() {
+    for (int i = 0; i < 2; i++) {
+      FILE* fp = fopen(name(i), "rb");
+      if (!fp) continue;
+      char buf[64];
+      size_t n = fread(buf, 1, sizeof buf, fp);
+      fclose(fp);
+      bytes[i].assign(buf, n);
+      had[i] = true;
+    }
+  }
+  ~KeepButtonFiles() {
+    for (int i = 0; i < 2; i++) {
+      if (!had[i]) {
+        remove(name(i));
+        continue;
+      }
+      FILE* fp = fopen(name(i), "wb");
+      if (!fp) continue;
+      fwrite(bytes[i].data(), 1, bytes[i].size(), fp);
+      fclose(fp);
+    }
+  }
+  static const char* name(int i) { return i == 0 ? "system/button1.dat" : "system/button2.dat"; }
+};
+
 TEST_F(GamePath, TheKeyConfigurationWithAPad) {
+  KeepButtonFiles keep;
   ASSERT_EQ(until(RUN_TITLE, 2), 0);
   runmode.step = 0;
   ticks(12);
@@ -247,9 +281,7 @@ TEST_F(GamePath, TheKeyConfigurationWithAPad) {
   _BUTTONCONF saved = {{-1, -1, -1, -1}};
   EXPECT_TRUE(loadbuttonconfig("system\\button1.dat", &saved));
   EXPECT_EQ(saved.button[0], p1joybutton.button[0]);
-  // Put the default back for the next runs.
   p1joybutton = {{0, 1, 2, 3}};
-  savebuttonconfig("system\\button1.dat", &p1joybutton);
 }
 
 // From the title into vuru's story (up from vidu wraps to vuru), through its
