@@ -134,6 +134,7 @@ bool get_name(const uint8_t* data, size_t size, size_t at, char* out) {
 // Test seam: a joiner that connects but never says hello.
 bool g_test_silent_joiner;
 
+// The line of a player: lost after 2 to 5 s without an answer.
 void set_peer_timeouts(ENetPeer* p) { enet_peer_timeout(p, 0, 2000, 5000); }
 
 void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
@@ -182,6 +183,7 @@ void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
     pthread_mutex_unlock(&n->lock);
     n->peer = from;
     n->pending = nullptr;
+    set_peer_timeouts(from);
     // Both players are known to the game before the join returns.
     n->self_reported = true;
     emit(n, PL_NET_CREATE_PLAYER, own_id);
@@ -206,8 +208,8 @@ void peer_gone(pl_net* n) {
 void on_event(pl_net* n, ENetEvent* ev) {
   switch (ev->type) {
     case ENET_EVENT_TYPE_CONNECT:
-      set_peer_timeouts(ev->peer);
       if (n->role == ROLE_HOST) {
+        set_peer_timeouts(ev->peer);
         // A session has two players: a third machine is turned away. A joiner
         // still in its handshake is not yet a player: one that gave up (its
         // goodbye lost on a bad line) would otherwise hold the seat until
@@ -438,6 +440,13 @@ int pl_net_connect(pl_net* n, const char* hostname, uint16_t port, uint32_t wait
     end_session(n);
     return 0;
   }
+  // Until the welcome the line is given the whole wait. The joiner's side of
+  // the connection is up as soon as the host's answer arrives, but the host's
+  // side only when the joiner's acknowledgement of it does, and the host
+  // repeats that answer no sooner than every 0.5, 1, 2 s: on a lossy line the
+  // hello is turned away for seconds meanwhile, and the player timeouts would
+  // end the join before its wait.
+  enet_peer_timeout(n->pending, 0, wait_ms, wait_ms);
   pthread_mutex_lock(&n->lock);
   n->role = ROLE_JOINED;
   n->join_state = JOIN_WAITING;

@@ -418,14 +418,6 @@ int pl_window_test_push_key_down(int code) {
   return 0;
 }
 
-int pl_ime_result(char* out, int outsize) {
-  if (outsize <= 0) return 0;
-  int n = W.ime_len < outsize - 1 ? W.ime_len : outsize - 1;
-  memcpy(out, W.ime, (size_t)n);
-  out[n] = 0;
-  return n;
-}
-
 int pl_ime_get(int which, char* out, int size) {
   const char* src = which == PL_GCS_RESULTSTR ? W.ime : which == PL_GCS_COMPSTR ? W.comp : nullptr;
   int len = which == PL_GCS_RESULTSTR ? W.ime_len : W.comp_len;

@@ -94,8 +94,6 @@ void pl_set_test_clock(uint64_t (*clock)(void));
 int pl_window_test_push_focus_gained(void);
 int pl_window_test_push_key_down(int code);
 
-// IME composition result of the last WM_IME_COMPOSITION, as CP932 bytes.
-int pl_ime_result(char* out, int outsize);
 // Copies at most `size` bytes (whole CP932 characters, no terminator) of the
 // result (PL_GCS_RESULTSTR) or composition (PL_GCS_COMPSTR) string; returns
 // the bytes copied.
