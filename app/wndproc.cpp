@@ -15,10 +15,6 @@ int32_t global_pause;
 int32_t chatsw;
 int32_t appActive = 1;
 uint32_t timerID;
-// 1 during a move or resize drag on a host that reports drags; the window
-// layer here reports none (a resize arrives as one size message), so it
-// stays 0 and a size message always repaints.
-int32_t sizeMoving;
 
 const _TICKHANDLERS default_tick_handlers = {
     Init_AI, pselect_draw, story_mode, joyconf_draw, title_draw, gameover,
@@ -166,6 +162,7 @@ intptr_t MainWndProc(void* window, uint32_t message, uintptr_t wparam, intptr_t 
       break;
     case PL_WM_MOVE: break;
     case PL_WM_SIZE:
+      // The window layer reports no drags: a resize arrives as one size message.
       if (wparam == PL_SIZE_RESTORED || wparam == PL_SIZE_MAXIMIZED) {
         d3dppApp.BackBufferWidth = (int32_t)(lparam & 0xFFFF);
         d3dppApp.BackBufferHeight = (int32_t)((lparam >> 16) & 0xFFFF);

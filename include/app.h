@@ -66,7 +66,6 @@ int app_message_loop(void);
 // The window procedure and the tick.
 intptr_t MainWndProc(void* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 extern uint32_t timerID;
-extern int32_t sizeMoving;
 void Inittimer(void);
 uint32_t Getcurrenttime(void);
 int32_t Getframetime(void);

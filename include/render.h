@@ -56,6 +56,15 @@ enum {
 // texture numbers must lie below it, so that no set loads over another's.
 int32_t texture_block_size(int32_t tppage);
 
+// One line of a file's sheet list, "word file number", as sprite sets and stage
+// files write it: #EXLOAD and #PURELOAD name their load modes, any other word
+// the scrambled one. SHEET_LINE_NONE for a line of fewer values that is no
+// #LOAD or #EXLOAD (it is skipped); SHEET_LINE_BAD for a bad number, a short
+// #LOAD or #EXLOAD, or a number outside the block of `tppage`.
+enum { SHEET_LINE_BAD = -1, SHEET_LINE_NONE = 0, SHEET_LINE_OK = 1 };
+int32_t read_sheet_line(const char* line, int32_t tppage, char file[100], int32_t* slot,
+                        int32_t* mode);
+
 // A sheet holds 32 x 32 cells of 16 texels; a piece cuts from within them.
 enum { SHEET_CELLS = 32, CELL_TEXELS = 16 };
 

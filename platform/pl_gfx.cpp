@@ -618,17 +618,26 @@ int pl_gfx_present(void) {
   return result;
 }
 
-void pl_gfx_set_render_state(int state, uint32_t value) {
+namespace {
+// Records one state call and keeps the shadow copy: a state that really changes
+// ends the batch. `table` holds `count` states; other stages than 0 are kept by nobody.
+void set_state(int kind, int stage, int state, uint32_t value, uint32_t* table, int count) {
   if (g_recording) {
-    pl_rec r = rec_of(PL_REC_RENDER_STATE);
+    pl_rec r = rec_of(kind);
+    r.stage = stage;
     r.a = state;
     r.value = value;
     rec_push(r);
   }
-  if (state >= 0 && state < RS_MAX && D.rs[state] != value) {
-    D.rs[state] = value;
+  if (stage == 0 && state >= 0 && state < count && table[state] != value) {
+    table[state] = value;
     state_changed();
   }
+}
+}  // namespace
+
+void pl_gfx_set_render_state(int state, uint32_t value) {
+  set_state(PL_REC_RENDER_STATE, 0, state, value, D.rs, RS_MAX);
 }
 
 uint32_t pl_gfx_get_render_state(int state) {
@@ -636,17 +645,7 @@ uint32_t pl_gfx_get_render_state(int state) {
 }
 
 void pl_gfx_set_texture_stage_state(int stage, int state, uint32_t value) {
-  if (g_recording) {
-    pl_rec r = rec_of(PL_REC_TSS);
-    r.stage = stage;
-    r.a = state;
-    r.value = value;
-    rec_push(r);
-  }
-  if (stage == 0 && state >= 0 && state < TSS_MAX && D.tss[state] != value) {
-    D.tss[state] = value;
-    state_changed();
-  }
+  set_state(PL_REC_TSS, stage, state, value, D.tss, TSS_MAX);
 }
 
 uint32_t pl_gfx_get_texture_stage_state(int stage, int state) {
@@ -654,17 +653,7 @@ uint32_t pl_gfx_get_texture_stage_state(int stage, int state) {
 }
 
 void pl_gfx_set_sampler_state(int sampler, int state, uint32_t value) {
-  if (g_recording) {
-    pl_rec r = rec_of(PL_REC_SAMPLER);
-    r.stage = sampler;
-    r.a = state;
-    r.value = value;
-    rec_push(r);
-  }
-  if (sampler == 0 && state >= 0 && state < SAMP_MAX && D.samp[state] != value) {
-    D.samp[state] = value;
-    state_changed();
-  }
+  set_state(PL_REC_SAMPLER, sampler, state, value, D.samp, SAMP_MAX);
 }
 
 uint32_t pl_gfx_get_sampler_state(int sampler, int state) {

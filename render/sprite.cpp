@@ -40,6 +40,27 @@ int32_t texture_block_size(int32_t tppage) {
   return 0;
 }
 
+int32_t read_sheet_line(const char* line, int32_t tppage, char file[SCAN_WORD_MAX + 1],
+                        int32_t* slot, int32_t* mode) {
+  char word[SCAN_WORD_MAX + 1] = "";
+  int32_t t = 0, unused1 = 0, unused2 = 0;
+  file[0] = 0;
+  void* out[5] = {word, file, &t, &unused1, &unused2};
+  const int n = scan_line(line, "ssddd", out);
+  if (n == SCAN_BAD_NUMBER) return SHEET_LINE_BAD;
+  if (n < 3) {
+    if (strcmp(word, "#LOAD") == 0 || strcmp(word, "#EXLOAD") == 0) return SHEET_LINE_BAD;
+    return SHEET_LINE_NONE;
+  }
+  // A set loads only into its own block of slots, never over another's.
+  if (t < 0 || t >= texture_block_size(tppage)) return SHEET_LINE_BAD;
+  *slot = tppage + t;
+  *mode = strcmp(word, "#EXLOAD") == 0     ? LOADMODE_EXPORT
+          : strcmp(word, "#PURELOAD") == 0 ? LOADMODE_PLAIN
+                                           : LOADMODE_SCRAMBLED;
+  return SHEET_LINE_OK;
+}
+
 void InitTexture(void) {
   for (int i = 0; i < TEXTURE_SLOTS; i++) pTexture[i] = nullptr;
 }
@@ -126,20 +147,11 @@ int32_t read_set(pl_lines* lines, stype* ss, int32_t number, pl_texture** ff, in
           state = ST_SPRITES;
           break;
         }
-        char word[WORD_MAX] = "", file[WORD_MAX] = "";
-        int t = 0, unused1 = 0, unused2 = 0;
-        void* out[5] = {word, file, &t, &unused1, &unused2};
-        int n = scan_line(line, "ssddd", out);
-        if (n == SCAN_BAD_NUMBER) return -1;
-        if (n < 3) {
-          if (strcmp(word, "#LOAD") == 0 || strcmp(word, "#EXLOAD") == 0) return -1;
-          break;
-        }
-        if (t < 0 || t >= texture_block_size(tppage)) return -1;
-        const int32_t slot = tppage + t;
-        int32_t mode = LOADMODE_SCRAMBLED;
-        if (strcmp(word, "#EXLOAD") == 0) mode = LOADMODE_EXPORT;
-        if (strcmp(word, "#PURELOAD") == 0) mode = LOADMODE_PLAIN;
+        char file[WORD_MAX] = "";
+        int32_t slot = 0, mode = 0;
+        const int32_t r = read_sheet_line(line, tppage, file, &slot, &mode);
+        if (r == SHEET_LINE_BAD) return -1;
+        if (r == SHEET_LINE_NONE) break;
         snprintf(texturefilename[slot], TEXTURE_NAME_SIZE, "%s", file);
         if (ff[slot]) {
           pl_tex_release(ff[slot]);

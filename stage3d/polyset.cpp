@@ -107,21 +107,10 @@ typedef struct polyload {
 } polyload;
 
 static int texture_line(polyload* L, const char* line) {
-  char word[100] = "", file[100] = "";
-  int32_t texno = 0, unused1 = 0, unused2 = 0;
-  void* out[5] = {word, file, &texno, &unused1, &unused2};
-  int n = scan_line(line, "ssddd", out);
-  if (n == SCAN_BAD_NUMBER) return 0;
-  if (n < 3) {
-    if (strcmp(word, "#LOAD") == 0 || strcmp(word, "#EXLOAD") == 0) return 0;
-    return 1;
-  }
-  int32_t kind = LOADMODE_SCRAMBLED;
-  if (strcmp(word, "#EXLOAD") == 0) kind = LOADMODE_EXPORT;
-  else if (strcmp(word, "#PURELOAD") == 0) kind = LOADMODE_PLAIN;
-  // A stage loads only into its own block of slots, never over a fighter's.
-  if (texno < 0 || texno >= texture_block_size(L->tppage)) return 0;
-  const int32_t slot = L->tppage + texno;
+  char file[100] = "";
+  int32_t slot = 0, kind = 0;
+  const int32_t r = read_sheet_line(line, L->tppage, file, &slot, &kind);
+  if (r != SHEET_LINE_OK) return r == SHEET_LINE_NONE;
   if (pTexture[slot] != NULL) {
     pl_tex_release(pTexture[slot]);
     pTexture[slot] = NULL;

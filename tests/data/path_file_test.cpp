@@ -252,7 +252,9 @@ TEST_F(PathFile, OneFileAsksForABoundedTotalOfLinesAndSteps) {
     for (int n = 0; n < SCRIPT_TABLE_SIZE; n++) records += p1script_frames[n];
     EXPECT_LE(records, 2 * (int64_t)PATH_FILE_LINES_MAX) << c.name;
     // What came before the section that went past stays.
-    if (!c.ok) EXPECT_EQ(2 * c.each, p1script_frames[0]) << c.name;
+    if (!c.ok) {
+      EXPECT_EQ(2 * c.each, p1script_frames[0]) << c.name;
+    }
   }
   struct { const char* name; int32_t each, sections; bool ok; } apaths[] = {
       {"the whole budget in two paths", PATH_FILE_STEPS_MAX / 2, 2, true},

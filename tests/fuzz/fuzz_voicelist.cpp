@@ -60,7 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fwrite(data, 1, size, fp);
   fclose(fp);
   loadvoicecfg("list.txt", p1voice);
-  for (int32_t n = -2; n < VOICE_COUNT + 2; n++) voiceplay(p1voice, n);
+  for (int32_t n = -2; n < VOICE_COUNT + 2; n++) {
+    voiceplay(p1voice, n);
+    // A voice the list loaded, and did not silence, is playing now.
+    const bool loaded = n >= 0 && n < VOICE_COUNT && p1voice[n].buffer && !p1voice[n].muted;
+    if (loaded && drivemode != 1 && !pl_sound_playing(p1voice[n].buffer)) __builtin_trap();
+  }
   int16_t out[2 * 256];
   pl_audio_render(out, 256);
   release_voice(p1voice, VOICE_COUNT);

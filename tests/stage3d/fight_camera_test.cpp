@@ -211,8 +211,12 @@ TEST_F(FightCamera, CutInFadeOutZoomsBackToItsClampsAndAPauseHoldsIt) {
     frame();
     EXPECT_FLOAT_EQ(cutin_zrx1, r.zx);
     EXPECT_FLOAT_EQ(cutin_zry1, r.zy);
-    if (r.frame >= 40) EXPECT_EQ(cutin_zrx1, 0.5f);
-    if (r.frame >= 37) EXPECT_EQ(cutin_zry1, 4.0f);
+    if (r.frame >= 40) {
+      EXPECT_EQ(cutin_zrx1, 0.5f);
+    }
+    if (r.frame >= 37) {
+      EXPECT_EQ(cutin_zry1, 4.0f);
+    }
     EXPECT_EQ(cutin_p1_index, r.colour);
   }
   frame();  // the colour falls to 0x44444444: the cut-in ends

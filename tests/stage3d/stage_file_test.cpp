@@ -221,8 +221,11 @@ TEST_F(StageFile, WrappingNumbersAndForeignSlotsFailTheLoad) {
     s3d::release_slots();
     EXPECT_EQ(load(c.text), c.result);
     // Only the stage's own slots, 5 to 8, may have been written.
-    for (int i = 0; i < TEXTURE_SLOTS; i++)
-      if (i < 5 || i > 8) EXPECT_EQ(pTexture[i], nullptr) << i;
+    for (int i = 0; i < TEXTURE_SLOTS; i++) {
+      if (i < 5 || i > 8) {
+        EXPECT_EQ(pTexture[i], nullptr) << i;
+      }
+    }
   }
 }
 
