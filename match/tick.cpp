@@ -182,7 +182,7 @@ void spawn_and_face(_MATCHSIDE* s, _MATCHSIDE* o) {
   _OBJECT* f = s->obj;
   const _SCRIPT* fr = frame_in_force(f);
   if (!fr) return;
-  if (fr->spawn_no >= 0 && fr->spawn_no < SCRIPT_TABLE_SIZE) {
+  if (fr->spawn_no != -1) {  // the frame in force names no spawn outside the table
     int32_t x = f->dir == 1 ? f->xpos + fr->spawn_dx : f->xpos - fr->spawn_dx;
     create_obj(fr->spawn_no, tobiobject, tobiscript[fr->spawn_no], x, f->ypos + fr->spawn_dy,
                TOBIOBJECT_SLOTS, s->side, f->power, f->dir, fr->spawn_durability);

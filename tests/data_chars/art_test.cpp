@@ -180,7 +180,9 @@ TEST_F(FighterArt, BlowsReachPastTheLimbThatThrowsThem) {
       int margin = atk.right - limb.right;
       // 3 texels for light blows, 5 for heavy ones (x2.4, truncated).
       EXPECT_GE(margin, b.heavy ? 12 : 7);
-      if (heavy_fighter[c] && b.heavy) EXPECT_GE(margin, 14);
+      if (heavy_fighter[c] && b.heavy) {
+        EXPECT_GE(margin, 14);
+      }
       if (b.script == 12) hk_margin[c] = margin;
       // The forearm or shin: it starts in front of the fighter's centre and
       // is no longer than the arm or leg's far half.
