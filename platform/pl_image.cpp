@@ -13,8 +13,6 @@
 // Ours to choose; changing any of them makes every scrambled asset unreadable.
 const pl_scramble_settings pl_scramble_keys = {{0x5A, 0xC3, 0x96}, 0x21, 251};
 
-enum { MAX_SIDE = PL_IMAGE_MAX_SIDE };
-
 long pl_image_find_tag(const uint8_t* buf, size_t size, const char tag[4]) {
   if (!buf || size < 4) return -1;
   for (size_t off = 0; off < PL_TAG_SEARCH_END && off + 4 <= size; off++) {
@@ -76,7 +74,7 @@ static uint8_t* decode_png(const uint8_t* buf, size_t size, int* width, int* hei
   }
   png_set_read_fn(png, &rd, png_mem_read);
   png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-  png_set_user_limits(png, MAX_SIDE, MAX_SIDE);
+  png_set_user_limits(png, PL_IMAGE_MAX_SIDE, PL_IMAGE_MAX_SIDE);
   png_read_info(png, info);
 
   png_uint_32 w = png_get_image_width(png, info);
@@ -143,7 +141,7 @@ static uint8_t* decode_jpeg(const uint8_t* buf, size_t size, int* width, int* he
   if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
     longjmp(err.jump, 1);
   }
-  if (cinfo.image_width > MAX_SIDE || cinfo.image_height > MAX_SIDE) longjmp(err.jump, 1);
+  if (cinfo.image_width > PL_IMAGE_MAX_SIDE || cinfo.image_height > PL_IMAGE_MAX_SIDE) longjmp(err.jump, 1);
   cinfo.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&cinfo);
   size_t w = cinfo.output_width, h = cinfo.output_height;
