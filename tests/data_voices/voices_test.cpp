@@ -1,6 +1,6 @@
 // The built voice tree: every voice list loads with the game's loader and fills
 // every number it lists and every number the game plays, and every WAV is clean
-// 16-bit mono PCM at one loudness that neither clips nor clicks.
+// 16-bit mono PCM, mixed by what it does, that neither clips nor clicks.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdlib.h>
@@ -54,6 +54,22 @@ uint32_t le32(const std::string& b, size_t p) {
          (uint32_t)(uint8_t)b[p + 3] << 24;
 }
 uint16_t le16(const std::string& b, size_t p) { return (uint16_t)((uint8_t)b[p] | (uint8_t)b[p + 1] << 8); }
+
+// Loudness of a 16-bit mono WAV as laid out above: RMS and peak in dBFS.
+struct Level {
+  double rms_db, peak_db;
+};
+Level level_of(const std::string& b) {
+  size_t frames = (b.size() - 44) / 2;
+  int peak = 0;
+  double sum = 0;
+  for (size_t i = 0; i < frames; i++) {
+    int s = (int16_t)le16(b, 44 + 2 * i);
+    peak = std::max(peak, std::abs(s));
+    sum += (double)s * s;
+  }
+  return {20.0 * log10(sqrt(sum / (double)frames) / 32768.0 + 1e-12), 20.0 * log10(peak / 32768.0 + 1e-12)};
+}
 
 class DataVoices : public ::testing::Test {
  protected:
@@ -157,23 +173,113 @@ TEST_F(DataVoices, EveryWavIsCleanMonoPcm) {
     size_t frames = bytes / 2;
     EXPECT_GE(frames, rate / 25) << "shorter than 40 ms";
     EXPECT_LE(frames, rate * 2) << "longer than 2 s";
-    int peak = 0;
-    double sum = 0;
-    for (size_t i = 0; i < frames; i++) {
-      int s = (int16_t)le16(b, 44 + 2 * i);
-      peak = std::max(peak, std::abs(s));
-      sum += (double)s * s;
-    }
-    // One loudness for every voice, so that none is lost under the music and
-    // none clips over it: about -18 dBFS RMS, the peak at most -6 dBFS
-    // (0.501 of full scale, 16422).
-    double rms_db = 20.0 * log10(sqrt(sum / (double)frames) / 32768.0);
-    EXPECT_GE(rms_db, -19.5) << "quieter than the loudness target";
-    EXPECT_LE(rms_db, -16.5) << "louder than the loudness target";
-    EXPECT_LE(peak, 16422) << "peaks above -6 dBFS";
-    EXPECT_GE(peak, 5000) << "peaks no higher than its average: a flattened sound";
+    Level lv = level_of(b);
+    // Nothing clips over the music: the loudest hit crack stays at or under -1 dBFS.
+    EXPECT_LE(lv.peak_db, -1.0) << "peaks above -1 dBFS";
+    EXPECT_GE(lv.rms_db, -30.0) << "too quiet to be heard over a fight";
+    EXPECT_GE(lv.peak_db - lv.rms_db, 6.0) << "peaks no higher than its average: a flattened sound";
     EXPECT_LT(std::abs((int16_t)le16(b, 44)), 1500) << "starts with a click";
     EXPECT_LT(std::abs((int16_t)le16(b, b.size() - 2)), 1500) << "ends with a click";
+  }
+}
+
+// The mix by role. The menu's blips are the quietest sounds of the game; the hits,
+// the announcer and the KO call stand 4 to 8 dB above them, and a hit keeps the
+// sharp crack of its first milliseconds (its peak at least 12 dB over its RMS).
+TEST_F(DataVoices, VoicesAreMixedByWhatTheyDo) {
+  enum { MENU, HIT, CALL, OTHER };
+  std::map<int, int> role = {{4, MENU}, {6, MENU}, {7, MENU},  {0, HIT},   {1, HIT},   {2, HIT},
+                             {3, HIT},  {17, HIT}, {10, CALL}, {11, CALL}, {12, CALL}, {13, CALL},
+                             {14, CALL}, {15, CALL}, {16, CALL}};
+  std::vector<std::pair<std::string, Level>> menu, others, loud;
+  for (VoiceList& l : all_lists()) {
+    ASSERT_NO_FATAL_FAILURE(read_defs(&l));
+    bool system = l.path == "voice\\sysvoice.txt";
+    for (auto& d : l.defs) {
+      std::string b = read_all(d.second);
+      ASSERT_GE(b.size(), 46u) << d.second;
+      Level lv = level_of(b);
+      int r = system && role.count(d.first) ? role[d.first] : OTHER;
+      (r == MENU ? menu : others).push_back({d.second, lv});
+      if (r == HIT || r == CALL) loud.push_back({d.second, lv});
+      if (r == HIT) {
+        EXPECT_GE(lv.peak_db - lv.rms_db, 12.0) << d.second << ": a hit without a sharp transient";
+      }
+    }
+  }
+  ASSERT_EQ(menu.size(), 3u);
+  ASSERT_EQ(loud.size(), 12u);
+  double menu_db = 0;
+  for (auto& m : menu) menu_db += m.second.rms_db / menu.size();
+  for (auto& m : menu)
+    for (auto& o : others)
+      EXPECT_LT(m.second.rms_db, o.second.rms_db) << m.first << " is not quieter than " << o.first;
+  for (auto& h : loud) {
+    EXPECT_GE(h.second.rms_db - menu_db, 4.0) << h.first << " is too close to the menu sounds";
+    EXPECT_LE(h.second.rms_db - menu_db, 8.0) << h.first << " is too far above the menu sounds";
+  }
+}
+
+// A fighter's grunts (light and heavy blows, the jump, both hurt cries) are a
+// person's, not a buzz: each starts or ends on audible breath, and its vowel
+// moves while it is voiced. 20 ms frames every 10 ms; breath is a noisy frame
+// (more than 3500 zero crossings a second) at most 18 dB under the loudest; the
+// vowel is the balance of the first formant's band (250-900 Hz) against the
+// second's (900-2500 Hz), which must swing by 6 dB over the voiced frames.
+TEST_F(DataVoices, FightersGruntsBreatheAndMoveTheirVowel) {
+  const int kGrunts[] = {0, 1, 5, 6, 7};
+  for (const char* f : kFighters) {
+    for (int n : kGrunts) {
+      VoiceList l = {std::string("char\\") + f + "\\voice.txt", {}, {}};
+      ASSERT_NO_FATAL_FAILURE(read_defs(&l));
+      ASSERT_EQ(l.defs.count(n), 1u);
+      std::string b = read_all(l.defs[n]);
+      SCOPED_TRACE(l.defs[n]);
+      ASSERT_GE(b.size(), 46u);
+      uint32_t rate = le32(b, 24);
+      std::vector<double> s((b.size() - 44) / 2);
+      for (size_t i = 0; i < s.size(); i++) s[i] = (int16_t)le16(b, 44 + 2 * i) / 32768.0;
+      const size_t len = rate / 50, hop = rate / 100;
+      ASSERT_GE(s.size(), 4 * len);
+      struct Frame {
+        double db, crossings, balance_db;
+      };
+      std::vector<Frame> fr;
+      double loudest = -200;
+      for (size_t at = 0; at + len <= s.size(); at += hop) {
+        double e = 0, lo = 0, mid = 0;
+        int zc = 0;
+        std::vector<double> w(len);
+        for (size_t k = 0; k < len; k++) {
+          double x = s[at + k];
+          e += x * x;
+          if (k && (x < 0) != (s[at + k - 1] < 0)) zc++;
+          w[k] = x * (0.5 - 0.5 * cos(2 * M_PI * k / (len - 1)));
+        }
+        for (size_t bin = 250 * len / rate; bin < 2500 * len / rate; bin++) {
+          double re = 0, im = 0;
+          for (size_t k = 0; k < len; k++) {
+            re += w[k] * cos(2 * M_PI * bin * k / len);
+            im += w[k] * sin(2 * M_PI * bin * k / len);
+          }
+          (bin < 900 * len / rate ? lo : mid) += re * re + im * im;
+        }
+        Frame x = {10 * log10(e / len + 1e-12), zc * (double)rate / len, 10 * log10((lo + 1e-12) / (mid + 1e-12))};
+        loudest = std::max(loudest, x.db);
+        fr.push_back(x);
+      }
+      bool breath = false;
+      for (size_t i = 0; i < fr.size(); i++)
+        if ((i < 3 || i + 6 >= fr.size()) && fr[i].crossings > 3500 && fr[i].db >= loudest - 18) breath = true;
+      EXPECT_TRUE(breath) << "no breath at its start or end";
+      double lo = 1e9, hi = -1e9;
+      for (const Frame& x : fr)
+        if (x.db >= loudest - 12 && x.crossings < 4500) {
+          lo = std::min(lo, x.balance_db);
+          hi = std::max(hi, x.balance_db);
+        }
+      EXPECT_GE(hi - lo, 6.0) << "a held vowel: it buzzes";
+    }
   }
 }
 

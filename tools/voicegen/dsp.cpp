@@ -148,14 +148,14 @@ void synth_hit(vg_sound* o) {  // the heavy smack: deep thump, a crack on top
   add_thump(o, 1.0, 48.0, 120.0, 0.045, 0.110);
   add_noise(o, 0x2468ACEu, BQ_LOW, 1300.0, 0.7, 0.9, 0.0, 0.035);
   add_noise(o, 0x13579BDu, BQ_HIGH, 3200.0, 0.7, 0.6, 0.0, 0.007);
-  soft_clip(o, 1.8);
+  add_noise(o, 0x3C3C3C3u, BQ_HIGH, 4500.0, 0.7, 2.2, 0.0, 0.0025);  // the crack
 }
 
 void synth_hitlight(vg_sound* o) {  // a quick slap
   make(o, 0.15);
   add_noise(o, 0x0BADF00u, BQ_BAND, 1900.0, 0.9, 1.6, 0.0, 0.016);
   add_thump(o, 0.6, 120.0, 150.0, 0.018, 0.040);
-  soft_clip(o, 1.4);
+  add_noise(o, 0x4D4D4D4u, BQ_HIGH, 5000.0, 0.7, 1.6, 0.0, 0.0015);  // the snap
 }
 
 void synth_hitmid(vg_sound* o) {  // between the slap and the smack
@@ -163,7 +163,7 @@ void synth_hitmid(vg_sound* o) {  // between the slap and the smack
   add_thump(o, 0.9, 72.0, 140.0, 0.030, 0.070);
   add_noise(o, 0x5EED123u, BQ_LOW, 2100.0, 0.7, 0.8, 0.0, 0.026);
   add_noise(o, 0x7777777u, BQ_HIGH, 3000.0, 0.7, 0.45, 0.0, 0.005);
-  soft_clip(o, 1.6);
+  add_noise(o, 0x5A5A5A5u, BQ_HIGH, 4800.0, 0.7, 1.9, 0.0, 0.002);  // the crack
 }
 
 void synth_cursor(vg_sound* o) {
@@ -328,21 +328,24 @@ const vowel kA = {750, 1200, 2500}, kE = {550, 1800, 2500}, kI = {320, 2200, 290
 
 struct shout {
   const char* name;
-  double seconds, aspirate;  // length, the breathy "h" before the voice (seconds)
-  vowel from, to;
-  double p0, p1, p2;  // pitch at start, middle and end, times the fighter's pitch
-  double rough;       // jitter and growl, 0..1
-  double drive;       // saturation
+  double seconds, aspirate;  // length of the voice, the breathy "h" before it (seconds)
+  double exhale;             // the breath let out after the voice stops (seconds)
+  vowel from, mid, to;       // the mouth opens and closes through three vowels
+  double p0, p1, p2;         // pitch at start, middle and end, times the fighter's pitch
+  double rough;              // jitter and growl, 0..1
+  double drive;              // saturation
 };
 
+// Every sound starts or ends on breath and moves its vowel: a held vowel through
+// fixed formants is heard as a buzz, not as somebody shouting.
 const shout kShouts[] = {
-    {"hah", 0.17, 0.030, kA, kA, 1.10, 1.00, 0.82, 0.10, 1.5},      // a light blow
-    {"hyah", 0.30, 0.020, kI, kA, 1.00, 1.30, 0.90, 0.20, 2.5},     // a heavy blow
-    {"hup", 0.12, 0.025, kU, kSchwa, 1.00, 1.08, 1.10, 0.05, 1.2},  // a jump
-    {"ugh", 0.22, 0.000, kU, kSchwa, 0.92, 0.85, 0.70, 0.45, 2.0},  // a light hit taken
-    {"gwah", 0.42, 0.010, kU, kA, 1.25, 1.10, 0.78, 0.60, 2.8},     // a heavy hit taken
-    {"noo", 0.70, 0.000, kU, kO, 1.12, 1.00, 0.68, 0.35, 1.6},      // knocked down
-    {"hmph", 0.20, 0.040, kE, kSchwa, 0.95, 1.05, 0.85, 0.15, 1.8}, // a throw's heave
+    {"hah", 0.17, 0.035, 0.060, kSchwa, kA, kO, 1.10, 1.00, 0.82, 0.10, 1.2},  // a light blow
+    {"hyah", 0.30, 0.025, 0.070, kI, kA, kO, 1.00, 1.30, 0.90, 0.20, 1.8},     // a heavy blow
+    {"hup", 0.13, 0.030, 0.050, kE, kA, kU, 1.00, 1.08, 1.10, 0.05, 1.1},  // a jump
+    {"ugh", 0.22, 0.015, 0.070, kO, kA, kU, 0.92, 0.85, 0.70, 0.45, 1.6},  // a light hit taken
+    {"gwah", 0.42, 0.015, 0.090, kU, kA, kO, 1.25, 1.10, 0.78, 0.60, 2.0},     // a heavy hit taken
+    {"noo", 0.70, 0.010, 0.110, kU, kO, kSchwa, 1.12, 1.00, 0.68, 0.35, 1.3},  // knocked down
+    {"hmph", 0.20, 0.040, 0.060, kE, kSchwa, kU, 0.95, 1.05, 0.85, 0.15, 1.4}, // a throw's heave
 };
 
 const shout* find_shout(const char* kind) {
@@ -353,6 +356,15 @@ const shout* find_shout(const char* kind) {
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
+// The vowel at `a` (0..1) along from -> mid -> to, eased at both ends.
+vowel vowel_at(const shout* sh, double a) {
+  const vowel& x = a < 0.5 ? sh->from : sh->mid;
+  const vowel& y = a < 0.5 ? sh->mid : sh->to;
+  double u = a < 0.5 ? a * 2 : a * 2 - 1;
+  u = 0.5 - 0.5 * cos(kPi * u);
+  return vowel{lerp(x.f1, y.f1, u), lerp(x.f2, y.f2, u), lerp(x.f3, y.f3, u)};
+}
+
 }  // namespace
 
 int vg_voice_known(const char* kind) { return find_shout(kind) != nullptr; }
@@ -361,48 +373,58 @@ int vg_voice(const char* kind, double f0, double formant, double breath, uint32_
              vg_sound* out) {
   const shout* sh = find_shout(kind);
   if (!sh) return 0;
-  make(out, sh->seconds + sh->aspirate + 0.03);
+  const double voiced_end = sh->aspirate + sh->seconds;
+  make(out, voiced_end + sh->exhale + 0.02);
   noise_gen g = {seed ? seed : 1u};
   biquad f1 = bq_make(BQ_BAND, 500, 6, out->rate), f2 = bq_make(BQ_BAND, 1500, 8, out->rate),
          f3 = bq_make(BQ_BAND, 2500, 10, out->rate);
   biquad hiss = bq_make(BQ_BAND, 1800 * formant, 1.2, out->rate);
-  double phase = 0, jitter = 0;
-  const double total = sh->seconds + sh->aspirate;
+  double phase = 0, jitter = 0, shimmer = 1, tilt = 0;
+  // The breath is never quite absent, however clear the fighter's voice.
+  const double air = 0.15 + 0.85 * breath;
   for (size_t i = 0; i < out->s.size(); i++) {
     double t = (double)i / out->rate;
     double v = t - sh->aspirate;  // time into the voiced part
     double k = v <= 0 ? 0 : std::min(1.0, v / sh->seconds);
-    // Pitch: start to middle to end, with a little wander.
+    // Pitch: start to middle to end, a slight vibrato, and a little wander.
     double p = k < 0.5 ? lerp(sh->p0, sh->p1, k * 2) : lerp(sh->p1, sh->p2, k * 2 - 1);
-    if ((i & 255) == 0) jitter = noise_next(&g) * 0.03 * (0.3 + sh->rough);
-    double f = f0 * p * (1 + jitter);
+    if ((i & 255) == 0) {
+      jitter = noise_next(&g) * 0.03 * (0.3 + sh->rough);
+      shimmer = 1.0 + noise_next(&g) * 0.12 * (0.3 + sh->rough);
+    }
+    double f = f0 * p * (1 + jitter + 0.012 * sin(2 * kPi * 5.5 * t));
     phase += f / out->rate;
     if (phase >= 1) phase -= 1;
-    // Glottal pulse: a quick opening, a sharper closing, then closed.
+    // Glottal pulse: a quick opening, a sharper closing, then closed; a gentle
+    // low-pass takes the edge off its upper harmonics.
     double pulse = phase < 0.45 ? 0.5 - 0.5 * cos(kPi * phase / 0.45)
                                 : (phase < 0.6 ? cos(kPi * 0.5 * (phase - 0.45) / 0.15) : 0.0);
     pulse -= 0.33;
-    // A growl: every other pulse a little weaker.
     if (sh->rough > 0.3 && ((int)(t * f) & 1)) pulse *= 1 - 0.5 * (sh->rough - 0.3);
-    double voiced = v > 0 ? 1.0 : 0.0;
+    tilt += 0.6 * (pulse * shimmer - tilt);
+    double voiced = v > 0 && t < voiced_end ? 1.0 : 0.0;
     double n = noise_next(&g);
-    double src = voiced * pulse + (breath * 0.6 + (voiced ? 0.0 : 1.0)) * 0.35 * n;
+    double src = voiced * tilt + (voiced ? air * 0.18 : 0.35) * n;
     if ((i & 31) == 0) {
-      double a = 0.5 - 0.5 * cos(kPi * k);
-      bq_set(&f1, BQ_BAND, lerp(sh->from.f1, sh->to.f1, a) * formant, 5, out->rate);
-      bq_set(&f2, BQ_BAND, lerp(sh->from.f2, sh->to.f2, a) * formant, 8, out->rate);
-      bq_set(&f3, BQ_BAND, lerp(sh->from.f3, sh->to.f3, a) * formant, 10, out->rate);
+      vowel w = vowel_at(sh, k);
+      bq_set(&f1, BQ_BAND, w.f1 * formant, 5, out->rate);
+      bq_set(&f2, BQ_BAND, w.f2 * formant, 8, out->rate);
+      bq_set(&f3, BQ_BAND, w.f3 * formant, 10, out->rate);
     }
     double y = bq_run(&f1, src) + 0.55 * bq_run(&f2, src) + 0.3 * bq_run(&f3, src);
-    y += (voiced ? breath * 0.25 : 0.6) * bq_run(&hiss, n);
-    // Envelope: the breath rises, the voice swells and dies away.
+    y += (voiced ? air * 0.15 : 0.8) * bq_run(&hiss, n);
+    // Envelope: the breath rises, the voice swells and dies away, the breath
+    // runs out after it.
     double e;
-    if (t < sh->aspirate)
-      e = 0.35 * t / sh->aspirate;
-    else {
+    if (t < sh->aspirate) {
+      e = 0.3 * t / sh->aspirate;
+    } else if (t < voiced_end) {
       double att = std::min(1.0, v / 0.012);
       double rel = k > 0.6 ? pow(1 - (k - 0.6) / 0.4, 1.5) : 1.0;
-      e = att * rel * (t > total ? 0.0 : 1.0);
+      e = att * (0.25 + 0.75 * rel);
+    } else {
+      double u = (t - voiced_end) / sh->exhale;
+      e = u < 1.0 ? 0.14 * (1 - u) * (1 - u) : 0.0;
     }
     out->s[i] = y * e;
   }
@@ -411,7 +433,7 @@ int vg_voice(const char* kind, double f0, double formant, double breath, uint32_
   return 1;
 }
 
-// One loudness for every voice: the RMS brought to `rms_db` dBFS while a
+// The level of one voice: the RMS brought to `rms_db` dBFS while a
 // limiter (fast attack, slow release) keeps the peak at or under `peak_db`.
 void vg_level(vg_sound* snd, double rms_db, double peak_db) {
   const double target = pow(10.0, rms_db / 20.0), ceiling = pow(10.0, peak_db / 20.0);

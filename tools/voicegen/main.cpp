@@ -10,9 +10,12 @@
 //   <number> <name> synth <recipe>
 //   <number> <name> say <text to speak>
 //   <number> <name> voice <kind> <pitch Hz> <throat> <breath>   a synthesised grunt or cry
+//   mix <number> <RMS dBFS> <peak dBFS>            how loud that voice number comes out
 //
-// Every file comes out at one loudness: about -18 dBFS RMS, peaks at most -6 dBFS,
-// so that voices over the music do not clip.
+// Voices are mixed by what they do, not all alike: a menu blip sits under the
+// hits and the announcer, so every number of a file needs a mix line (in the
+// fighters' file one line serves that number for every fighter). The level is
+// the sound's RMS; a limiter keeps the peak at or under the ceiling.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -41,6 +44,17 @@ struct vg_list {
   std::vector<vg_entry> entries;
 };
 
+// The level of one voice number: RMS and peak ceiling in dBFS.
+struct vg_mix {
+  int set = 0;
+  double rms_db = 0, peak_db = 0;
+};
+
+// Levels of the numbers of one source file (the system's or the fighters').
+struct vg_mixes {
+  vg_mix of[48];
+};
+
 bool name_ok(const std::string& s) {
   if (s.empty() || s.size() > 32) return false;
   for (char c : s)
@@ -53,6 +67,14 @@ bool int_in(const char* s, int lo, int hi, int* out) {
   long v = strtol(s, &end, 10);
   if (end == s || *end || v < lo || v > hi) return false;
   *out = (int)v;
+  return true;
+}
+
+bool real_in(const char* s, double lo, double hi, double* out) {
+  char* end;
+  double v = strtod(s, &end);
+  if (end == s || *end || !(v >= lo && v <= hi)) return false;
+  *out = v;
   return true;
 }
 
@@ -73,7 +95,7 @@ std::vector<std::string> words(const std::string& line, size_t max, std::string*
 }
 
 // Parses one source file. `chars` = 1 for the fighters' file (char lines needed).
-int parse(const char* path, int chars, std::vector<vg_list>* lists) {
+int parse(const char* path, int chars, std::vector<vg_list>* lists, vg_mixes* mixes) {
   FILE* fp = fopen(path, "r");
   if (!fp) {
     fprintf(stderr, "voicegen: cannot open %s\n", path);
@@ -108,6 +130,19 @@ int parse(const char* path, int chars, std::vector<vg_list>* lists) {
         if ((*lists)[i].folder == w[1]) fail("fighter listed twice");
       lists->push_back(vg_list{w[1], {}});
       have_speaker = 0;
+    } else if (w[0] == "mix") {
+      std::vector<std::string> a = words(line, 5, &rest);
+      int number;
+      vg_mix m;
+      if (a.size() != 4 || !rest.empty() || !int_in(a[1].c_str(), 0, 47, &number) ||
+          !real_in(a[2].c_str(), -40.0, -6.0, &m.rms_db) ||
+          !real_in(a[3].c_str(), -20.0, -0.5, &m.peak_db) || m.peak_db < m.rms_db) {
+        fail("expected: mix <number 0-47> <RMS -40..-6 dBFS> <peak -20..-0.5 dBFS, not under the RMS>");
+        continue;
+      }
+      if (mixes->of[number].set) fail("mix of a number given twice");
+      m.set = 1;
+      mixes->of[number] = m;
     } else if (w[0] == "speaker") {
       std::vector<std::string> a = words(line, 7, &rest);
       vg_speaker s;
@@ -158,6 +193,12 @@ int parse(const char* path, int chars, std::vector<vg_list>* lists) {
     }
   }
   fclose(fp);
+  for (size_t i = first; ok && i < lists->size(); i++)
+    for (const vg_entry& e : (*lists)[i].entries)
+      if (ok && !mixes->of[e.number].set) {
+        fprintf(stderr, "%s:%d: voice %d has no mix line\n", path, e.line, e.number);
+        ok = 0;
+      }
   for (size_t i = first; ok && i <= lists->size(); i++) {
     if (i == lists->size() ? i == first : (*lists)[i].entries.empty()) {
       fprintf(stderr, "%s: a list without voices\n", path);
@@ -168,7 +209,7 @@ int parse(const char* path, int chars, std::vector<vg_list>* lists) {
 }
 
 // Synth sounds keep their shape; speech is trimmed, shaped and dressed.
-int render(const vg_entry& e, const char* scratch, vg_sound* out) {
+int render(const vg_entry& e, const vg_mix& mix, const char* scratch, vg_sound* out) {
   if (e.voiced) {
     uint32_t seed = 2166136261u;
     for (char c : e.name) seed = (seed ^ (uint8_t)c) * 16777619u;
@@ -201,7 +242,7 @@ int render(const vg_entry& e, const char* scratch, vg_sound* out) {
     fprintf(stderr, "voicegen: %s comes out empty\n", e.name.c_str());
     return 0;
   }
-  vg_level(out, -18.0, -6.0);
+  vg_level(out, mix.rms_db, mix.peak_db);
   return 1;
 }
 
@@ -213,7 +254,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<vg_list> lists;
-  if (!parse(argv[1], 0, &lists) || !parse(argv[2], 1, &lists)) return 1;
+  vg_mixes system_mix, fighter_mix;
+  if (!parse(argv[1], 0, &lists, &system_mix) || !parse(argv[2], 1, &lists, &fighter_mix)) return 1;
   std::filesystem::path data(argv[3]);
   for (const vg_list& l : lists) {
     // Game paths use '\'; host paths '/'.
@@ -231,7 +273,8 @@ int main(int argc, char** argv) {
     text += "#VOICEDEF\n";
     for (const vg_entry& e : l.entries) {
       vg_sound snd;
-      if (!render(e, argv[4], &snd)) return 1;
+      const vg_mixes& mixes = l.folder.empty() ? system_mix : fighter_mix;
+      if (!render(e, mixes.of[e.number], argv[4], &snd)) return 1;
       std::filesystem::path wav = host_dir / (e.name + ".wav");
       if (!vg_write_wav(wav.c_str(), &snd)) {
         fprintf(stderr, "voicegen: cannot write %s\n", wav.c_str());

@@ -43,7 +43,7 @@ void vg_dc_block(vg_sound* snd);
 void vg_fade(vg_sound* snd, double in_ms, double out_ms);
 // Scales the peak to `peak` (of full scale); a silent sound stays silent.
 void vg_normalise(vg_sound* snd, double peak);
-// One loudness target: RMS at `rms_db` dBFS, peak at most `peak_db` dBFS.
+// A voice's level: RMS at `rms_db` dBFS, peak at most `peak_db` dBFS.
 void vg_level(vg_sound* snd, double rms_db, double peak_db);
 
 // WAV files: 16-bit PCM mono. Return 1 on success.
