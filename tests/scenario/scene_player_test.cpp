@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app.h"
+#include "audio.h"
 #include "gamedata.h"
 #include "objects.h"
 #include "pl_gfx.h"
@@ -60,7 +61,7 @@ class ScenePlayer : public ::testing::Test {
     one_piece(&systemsprite[48], 400, 400);
     one_piece(&systemsprite[70], 256, 80);
     one_piece(&systemsprite[122], 16, 16);
-    one_piece(&systemsprite[123], 16, 16);
+    one_piece(&systemsprite[123], 24, 16);  // told apart from 122 by its width
     InitFont();
     pl_gfx_record(1);
   }
@@ -72,6 +73,7 @@ class ScenePlayer : public ::testing::Test {
     freeapath(vsc_apath, VSC_SCRIPT_TABLE_SIZE);
     pl_tex_release(pTexture[SLOT]);
     pTexture[SLOT] = nullptr;
+    Close_Music();
     ReleaseFont();
     app_release_device();
     global_pause = 0;
@@ -221,33 +223,42 @@ TEST_F(ScenePlayer, BackdropFadesInOverFifteenTicksAndScrolls) {
   EXPECT_EQ(0, stage.work[0]);
 }
 
-TEST_F(ScenePlayer, PauseHoldsCommandsActorsAndScrollButNotTheMarker) {
-  const std::string f = scene("#RENDERING -1\n#PUT 0 0 100 440\n#WINON\n#WINON\n#ENDSCENE\n");
+TEST_F(ScenePlayer, PauseHoldsCommandsActorsScrollAndTheCounterButNotTheMarker) {
+  const std::string f = scene("#WINON\n#RENDERING 5\n#PUT 0 0 100 440\n#WINON\n#ENDSCENE\n");
   tick(f);
   scene_script(0, 8, 0);
   one_piece(&vsc_sprite[0], 10, 10);
   tick(f);
   tick(f);
-  EXPECT_EQ(2, stage.work[2]);
+  tick(f);
+  EXPECT_EQ(3, stage.work[2]);
   EXPECT_EQ(2, vsc_obj[0].frame);
+  EXPECT_EQ(3, stage.work[3]);  // 5, less the two ticks shown
   global_pause = 1;
   stage.frame_count = 29;
   stage.blink = 0;
-  for (int i = 0; i < 40; i++) {
+  for (int i = 1; i <= 40; i++) {
+    SCOPED_TRACE(i);
     EXPECT_EQ(VSTAGE_RUNNING, tick(f));
     EXPECT_EQ(1, presents);
     EXPECT_TRUE(drawn_at(100.0f, 440.0f));  // the actor is still drawn
+    // The marker blinks on: 123 from the count of 30, 122 again from 60.
+    const Quad* marker = quad_at(416.0f, 520.0f);
+    ASSERT_NE(nullptr, marker);
+    EXPECT_EQ(i <= 30 ? 440.0f : 432.0f, marker->x2);
   }
-  EXPECT_EQ(2, stage.work[2]);
-  EXPECT_EQ(4, stage.work[0]);
-  EXPECT_EQ(34, stage.work[1]);
+  EXPECT_EQ(3, stage.work[2]);
+  EXPECT_EQ(6, stage.work[0]);
+  EXPECT_EQ(51, stage.work[1]);
+  EXPECT_EQ(3, stage.work[3]);
   EXPECT_EQ(2, vsc_obj[0].frame);
   EXPECT_EQ(69, stage.frame_count);
   EXPECT_EQ(0, stage.blink);  // flipped at 30 and at 60
   global_pause = 0;
   tick(f);
-  EXPECT_EQ(3, stage.work[2]);
+  EXPECT_EQ(4, stage.work[2]);
   EXPECT_EQ(4, vsc_obj[0].frame);
+  EXPECT_EQ(2, stage.work[3]);
 }
 
 TEST_F(ScenePlayer, RenderingCounterShowsActorsForItsTicks) {
@@ -357,14 +368,36 @@ TEST_F(ScenePlayer, EveryActorIsResetAtTheStartOfAScene) {
   vsc_obj[7].xpos = 3;
   vsc_obj[7].alpha = 9;
   vsc_flag[7] = 1;
+  snprintf(vsc_text, sizeof vsc_text, "the last scene's page");  // and its window
+  winonoffsw = 1;
   const std::string f = scene("#ENDSCENE\n");
   tick(f);
+  EXPECT_STREQ("", vsc_text);
+  EXPECT_EQ(0, winonoffsw);
   EXPECT_EQ(580, vsc_obj[7].xpos);
   EXPECT_EQ(440, vsc_obj[7].ypos);
   EXPECT_EQ(255, vsc_obj[7].alpha);
   EXPECT_EQ(1, vsc_obj[7].dir);
   EXPECT_EQ(0, vsc_flag[7]);
   EXPECT_EQ(VSTAGE_ENDED, tick(f));
+}
+
+TEST_F(ScenePlayer, TheMusicStopsForANewTuneAndAtTheEnd) {
+  InitMusic(nullptr);
+  InitMIDILoader(nullptr);
+  ASSERT_NE(nullptr, lpPer);
+  const std::string tune = std::string(TV_DATA_DIR) + "/music/pselect.mid";
+  const std::string f = scene("#MIDILOAD " + tune + "\n#PLAYMIDI\n#MIDILOAD " + tune +
+                              "\n#PLAYMIDI\n#ENDSCENE\n");
+  tick(f);
+  const bool playing_after[4] = {false, true, false, true};
+  for (int k = 0; k < 4; k++) {
+    EXPECT_EQ(VSTAGE_RUNNING, tick(f)) << k;
+    EXPECT_EQ(playing_after[k], pl_midi_playing(lpPer) != 0) << "command " << k;
+  }
+  EXPECT_NE(nullptr, lpSeg);
+  EXPECT_EQ(VSTAGE_ENDED, tick(f));
+  EXPECT_FALSE(pl_midi_playing(lpPer));
 }
 
 }  // namespace

@@ -43,11 +43,17 @@ TEST_F(Continue, LettersRiseForNineteenTicksThenEachDigitShowsThirtyTicks) {
     EXPECT_FLOAT_EQ(c[0].y, t >= 11 ? 240.0f : 350.0f - 10.0f * t) << t;
   }
   EXPECT_EQ(runmode.mode, RUN_GAME_OVER);
-  // Ticks 20 to 319: the count, 9 first, 30 ticks a digit.
+  // Ticks 20 to 319: the count, 9 first, 30 ticks a digit. The picture fades
+  // in by 17 a tick and sinks a pixel every 30 ticks.
   for (int t = 20; t <= 319; t++) {
     record();
     tick();
     ASSERT_EQ(digit(), 9 - (t - 20) / 30) << t;
+    std::vector<Drawn> pic = drawn_of('s', 124);
+    ASSERT_EQ(pic.size(), 1u) << t;
+    ASSERT_EQ(pic[0].colour >> 24, t < 35 ? 17u * (uint32_t)(t - 20) : 255u) << t;
+    ASSERT_FLOAT_EQ(pic[0].x, -50.0f) << t;
+    ASSERT_FLOAT_EQ(pic[0].y, -80.0f + (float)((t - 20) / 30)) << t;
     ASSERT_EQ(runmode.mode, RUN_GAME_OVER);
     if (t < 319) {
       ASSERT_TRUE(presented()) << t;
@@ -63,6 +69,15 @@ TEST_F(Continue, LettersRiseForNineteenTicksThenEachDigitShowsThirtyTicks) {
     tick(0x10);  // no rematch any more
     ASSERT_EQ(runmode.mode, RUN_GAME_OVER) << t;
     ASSERT_EQ(drawn_of('s', 121).size(), 1u) << t;
+    std::vector<Drawn> pic = drawn_of('s', 124);
+    if (t <= 519) {
+      // Still sinking, opaque: -70 from tick 320, -69 from 349, ... -64 at 519.
+      ASSERT_EQ(pic.size(), 1u) << t;
+      ASSERT_EQ(pic[0].colour, 0xFFFFFFFFu) << t;
+      ASSERT_FLOAT_EQ(pic[0].y, -70.0f + (float)((t - 319) / 30)) << t;
+    } else {
+      ASSERT_TRUE(pic.empty()) << t;
+    }
   }
   EXPECT_EQ(stage.work[1], 3);
   record();

@@ -60,26 +60,70 @@ TEST_F(KeyConfig, TheHighestHeldButtonIsAssignedToTheCursorRow) {
     int pad, row;
     std::initializer_list<int> held;
     int32_t stored;
+    int other;  // the other column's cursor (4 = exit)
   };
   const Case cases[] = {
-      {1, 0, {5}, 5},    {1, 1, {1, 6}, 6},  {1, 2, {0, 3, 7}, 7}, {1, 3, {2}, 2},
-      {2, 0, {4, 0}, 4}, {2, 3, {7, 6}, 7},
+      {1, 0, {5}, 5, 0},    {1, 1, {1, 6}, 6, 0},  {1, 2, {0, 3, 7}, 7, 0}, {1, 3, {2}, 2, 0},
+      {2, 0, {4, 0}, 4, 0}, {2, 3, {7, 6}, 7, 0},
+      {1, 2, {4}, 4, 4},    {2, 2, {1}, 1, 4},  // one column on exit: the other still assigns
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("pad " + std::to_string(c.pad) + " row " + std::to_string(c.row));
+    SCOPED_TRACE("pad " + std::to_string(c.pad) + " row " + std::to_string(c.row) +
+                 " other " + std::to_string(c.other));
     stage.work[c.pad == 1 ? 2 : 3] = c.row;
+    stage.work[c.pad == 1 ? 3 : 2] = c.other;
     hold(c.pad == 1 ? p1joybuttonstate : p2joybuttonstate, c.held);
+    record();
     tick();
     hold(p1joybuttonstate, {});
     hold(p2joybuttonstate, {});
     const _BUTTONCONF& m = c.pad == 1 ? p1joybutton : p2joybutton;
     EXPECT_EQ(m.button[c.row], c.stored);
+    EXPECT_TRUE(drawn_of('s', 70).empty());  // no "recorded" message
+    EXPECT_EQ(runmode.mode, RUN_BUTTON_CONFIG);
     tick();
   }
   EXPECT_EQ(p1joybutton.button[0], 5);
   EXPECT_EQ(p1joybutton.button[1], 6);
+  EXPECT_EQ(p1joybutton.button[2], 4);
   EXPECT_EQ(p2joybutton.button[1], 1);  // untouched rows stay
+  EXPECT_EQ(p2joybutton.button[2], 1);
+  EXPECT_EQ(file(1), "");  // nothing saved
   EXPECT_EQ(runmode.mode, RUN_BUTTON_CONFIG);
+}
+
+TEST_F(KeyConfig, AButtonSoundsOnlyWhenItDiffersFromTheLastOneSeenOnEitherPad) {
+  usable_joy_num = 3;
+  joyoldin = 0;  // as at program start
+  struct Row {
+    int32_t k1, k2;
+    std::initializer_list<int> held1, held2;
+    std::vector<int> voices;
+  };
+  const Row rows[] = {
+      {0, 0, {}, {}, {}},        // set-up
+      {0x01, 0, {}, {}, {4}},    // column 1 to row 1
+      {0, 0, {0}, {}, {}},       // button 0 first: silent
+      {0, 0x01, {}, {}, {4}},    // column 2 to row 1
+      {0, 0, {}, {0}, {}},       // the other pad's button 0 too
+      {0, 0, {5}, {}, {7}},      // a different button sounds
+      {0, 0, {5}, {}, {}},       // held on: silent
+      {0, 0, {}, {5}, {}},       // the same number on the other pad
+      {0, 0, {}, {2, 6}, {7}},   // two held: both new
+      {0x02, 0x02, {}, {}, {4}},
+  };
+  int t = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE("row " + std::to_string(t++));
+    hold(p1joybuttonstate, r.held1);
+    hold(p2joybuttonstate, r.held2);
+    hush();
+    tick(r.k1, r.k2);
+    EXPECT_EQ(heard(), r.voices);
+  }
+  EXPECT_EQ(p1joybutton.button[1], 5);
+  EXPECT_EQ(p2joybutton.button[1], 6);
+  EXPECT_EQ(joyoldin, 6);
 }
 
 TEST_F(KeyConfig, BothCursorsOnExitAndAButtonSaveSixteenLittleEndianBytesPerPad) {
@@ -88,18 +132,28 @@ TEST_F(KeyConfig, BothCursorsOnExitAndAButtonSaveSixteenLittleEndianBytesPerPad)
   p1joybutton = {{7, 0x102, 5, 3}};  // a map from a file may name any of 32 buttons
   p2joybutton = {{1, 2, 3, 31}};
   for (int i = 0; i < 4; i++) {
+    hush();
     tick(0x01, 0x01);
+    // The move onto exit shows the message, with its voice.
+    const std::vector<int> want = i < 3 ? std::vector<int>{4} : std::vector<int>{4, 7};
+    EXPECT_EQ(heard(), want) << i;
+    hush();
     tick(0, 0);
+    EXPECT_TRUE(heard().empty()) << i;  // the message's voice plays once
   }
   EXPECT_EQ(stage.work[2], 4);
   EXPECT_EQ(runmode.mode, RUN_BUTTON_CONFIG);
   record();
+  hush();
   tick(0x01, 0x01);  // down again on exit: stays
+  EXPECT_EQ(heard(), std::vector<int>{4});
   EXPECT_EQ(stage.work[2], 4);
   EXPECT_EQ(drawn_of('s', 70).size(), 1u);  // the message window
   EXPECT_EQ(file(1), "");
   hold(p2joybuttonstate, {3});
+  hush();
   tick();
+  EXPECT_EQ(heard(), std::vector<int>{7});
   EXPECT_EQ(runmode.mode, RUN_TITLE);
   EXPECT_EQ(runmode.step, 0);
   const std::string f1 = file(1), f2 = file(2);
@@ -110,7 +164,9 @@ TEST_F(KeyConfig, BothCursorsOnExitAndAButtonSaveSixteenLittleEndianBytesPerPad)
 TEST_F(KeyConfig, WithoutPadsBothCursorsSitOnExitAndAKeyboardButtonSaves) {
   usable_joy_num = 0;
   record();
+  hush();
   tick();
+  EXPECT_EQ(heard(), std::vector<int>{7});  // the message from the first tick
   EXPECT_EQ(stage.work[2], 4);
   EXPECT_EQ(stage.work[3], 4);
   EXPECT_EQ(drawn_of('s', 70).size(), 1u);
@@ -119,9 +175,13 @@ TEST_F(KeyConfig, WithoutPadsBothCursorsSitOnExitAndAKeyboardButtonSaves) {
   std::vector<Drawn> labels = drawn_of('s', 73);
   ASSERT_EQ(labels.size(), 2u);
   for (const Drawn& d : labels) EXPECT_EQ(d.colour, 0x55FFFFFFu);
+  hush();
   tick(0x02, 0x02);  // no pad: the cursors stay parked
+  EXPECT_EQ(heard(), std::vector<int>{4});
   EXPECT_EQ(stage.work[2], 4);
+  hush();
   tick(0, 0x80);
+  EXPECT_EQ(heard(), std::vector<int>{7});
   EXPECT_EQ(runmode.mode, RUN_TITLE);
   EXPECT_EQ(file(1), std::string("\0\0\0\0\x01\0\0\0\x02\0\0\0\x03\0\0\0", 16));
   EXPECT_EQ(file(2).size(), 16u);

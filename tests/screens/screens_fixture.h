@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "app.h"
@@ -50,6 +51,11 @@ class Screens : public ::testing::Test {
     chatsw = 0;
     usable_joy_num = 0;
     for (int i = 0; i < 8; i++) p1joybuttonstate[i] = p2joybuttonstate[i] = 0;
+    pl_audio_set_manual(44100);
+    ASSERT_EQ(open_dsound(nullptr), 1);
+    init_voice(systemvoice, VOICE_COUNT);
+    ASSERT_EQ(loadvoicecfg("voice\\sysvoice.txt", systemvoice), VOICE_OK);
+    for (int n : {4, 6, 7}) ASSERT_NE(systemvoice[n].buffer, nullptr) << "system voice " << n;
     InitMusic(nullptr);
     InitMIDILoader(nullptr);
     InitTexture();
@@ -69,6 +75,9 @@ class Screens : public ::testing::Test {
       pTexture[i] = nullptr;
     }
     Close_Music();
+    release_voice(systemvoice, VOICE_COUNT);
+    close_dsound();
+    pl_audio_set_manual(0);
     pD3D = pD3DDevice = nullptr;
     pl_set_test_clock(nullptr);
     app_headless = 0;
@@ -95,6 +104,20 @@ class Screens : public ::testing::Test {
     std::vector<Drawn> out;
     for (const Drawn& d : drawn())
       if (d.set == set && d.sprite == sprite) out.push_back(d);
+    return out;
+  }
+  // Silences every system voice; heard() then names those started after.
+  void hush() {
+    for (vtp& v : systemvoice)
+      if (v.buffer) {
+        pl_sound_stop(v.buffer);
+        pl_sound_rewind(v.buffer);
+      }
+  }
+  std::vector<int> heard() const {
+    std::vector<int> out;
+    for (int n = 0; n < VOICE_COUNT; n++)
+      if (systemvoice[n].buffer && pl_sound_playing(systemvoice[n].buffer)) out.push_back(n);
     return out;
   }
   bool presented() const {

@@ -68,8 +68,10 @@ TEST_F(Select, FirstDecideOnTick102AndTheHandOverThirteenTicksLater) {
 
 TEST_F(Select, NothingIsAcceptedDuringTheOpening) {
   for (int t = 1; t <= 101; t++) {
+    hush();
     tick(0x10 | 0x20 | 0x01, 0x10 | 0x20 | 0x02);
     ASSERT_EQ(runmode.mode, RUN_SELECT) << t;
+    ASSERT_TRUE(heard().empty()) << t;
   }
   EXPECT_EQ(stage.work[5], 0);
   EXPECT_EQ(stage.work[7], 5);  // side 2 starts on slot 5
@@ -78,18 +80,80 @@ TEST_F(Select, NothingIsAcceptedDuringTheOpening) {
 }
 
 TEST_F(Select, AHeldDirectionRepeatsEveryEleventhTick) {
-  open();
-  std::vector<int> cursor;
-  for (int t = 0; t < 34; t++) {
-    tick(0x01);
-    cursor.push_back(stage.work[5]);
+  struct Case {
+    int32_t key, step;  // the direction held and its move, from slot 0 (versus: 8 slots)
+  };
+  for (const Case& c : {Case{0x01, 1}, Case{0x02, -1}}) {
+    SCOPED_TRACE("key " + std::to_string(c.key));
+    TearDown();
+    SetUp();
+    open();
+    std::vector<int> cursor;
+    for (int t = 0; t < 34; t++) {
+      tick(c.key);
+      cursor.push_back(stage.work[5]);
+    }
+    // Moves on ticks 0, 11, 22, 33 of the hold.
+    for (int t = 0; t < 34; t++) EXPECT_EQ(cursor[t], (8 + c.step * (1 + t / 11)) % 8) << t;
+    // A release does not cut the delay short.
+    tick(0);
+    tick(c.key);
+    EXPECT_EQ(stage.work[5], (8 + 4 * c.step) % 8);
   }
-  // Moves on ticks 0, 11, 22, 33 of the hold.
-  for (int t = 0; t < 34; t++) EXPECT_EQ(cursor[t], 1 + t / 11) << t;
-  // A release does not cut the delay short.
-  tick(0);
-  tick(0x01);
-  EXPECT_EQ(stage.work[5], 4);
+}
+
+TEST_F(Select, MovesAndDecidesSoundButNotWhileHiddenOrDecided) {
+  open();
+  struct Row {
+    int32_t k1, k2;
+    std::vector<int> voices;
+    int32_t cur1, cur2;
+  };
+  const Row rows[] = {
+      {0x01, 0, {4}, 1, 5},    // side 1 down
+      {0x01, 0, {}, 1, 5},     // held: hidden by the repeat delay
+      {0, 0x02, {4}, 1, 4},    // side 2 up
+      {0x02, 0, {}, 1, 4},     // side 1's up inside its delay
+      {0x10, 0, {6}, 1, 4},    // side 1 decides
+      {0x01, 0, {}, 1, 4},     // a decided side is silent
+      {0x10, 0, {}, 1, 4},
+      {0, 0x10 | 0x01, {6}, 1, 4},  // side 2's down still hidden, its decide heard
+  };
+  int t = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE("row " + std::to_string(t++));
+    hush();
+    tick(r.k1, r.k2);
+    EXPECT_EQ(heard(), r.voices);
+    EXPECT_EQ(stage.work[5], r.cur1);
+    EXPECT_EQ(stage.work[7], r.cur2);
+  }
+  EXPECT_EQ(stage.p2_chara, 4);
+}
+
+TEST_F(Select, TheComputerPicksFromTheGeneratorSeededAtTheLastMove) {
+  // The seed is the clock at side 1's last move; the pick is the generator's
+  // first number after it, divided by 10, modulo 8.
+  struct Case {
+    uint64_t seed;
+    int32_t key;
+    int32_t pick;
+  };
+  const Case cases[] = {{1, 0x01, 3}, {5005, 0x02, 7}, {5000, 0x01, 6}, {5069, 0x02, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("seed " + std::to_string(c.seed));
+    TearDown();
+    SetUp();
+    stage.p2_control = 2;
+    open();
+    now() = c.seed;
+    tick(c.key);
+    now() = c.seed + 16;
+    tick(0x10);
+    for (int t = 0; t < 12; t++) tick(0);
+    ASSERT_EQ(runmode.mode, RUN_ROUND_INTRO);
+    EXPECT_EQ(stage.p2_chara, c.pick);
+  }
 }
 
 TEST_F(Select, CursorsWrapAtFiveInTheStoryAndSevenOtherwise) {
@@ -188,6 +252,8 @@ TEST_F(Select, ChatHoldsBothSides) {
   tick(0x10 | 0x01, 0x10 | 0x02);
   EXPECT_EQ(stage.work[5], 0);
   EXPECT_EQ(stage.work[10], 0);
+  EXPECT_EQ(stage.work[7], 5);
+  EXPECT_EQ(stage.work[12], 0);
   EXPECT_EQ(global_pause, 1);
   chatsw = 0;
   netmode = 0;

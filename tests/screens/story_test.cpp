@@ -112,6 +112,10 @@ TEST_F(Story, AWholeStoryWithALostFightItsContinueAndTheTitle) {
     EXPECT_EQ(stage.p1_chara, 0);
     EXPECT_EQ(stage.round, 1);
     EXPECT_NE(p2script[0], nullptr) << "the opponent's files are loaded";
+    // The scene before put its pictures in side 1's texture slots: the fight
+    // loads side 1's own sheets back.
+    EXPECT_NE(p1script[0], nullptr);
+    EXPECT_STREQ(texturefilename[TEXBASE_P1], "char\\vidu\\sheet0.png");
     opponents.push_back(stage.p2_chara);
     if (fight == 2) {
       // Side 2 wins: the continue screen, then a rematch of the same fight.

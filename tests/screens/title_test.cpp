@@ -60,6 +60,39 @@ TEST_F(Title, AHeldDirectionMovesOnceAndBothPlayersShareTheCursor) {
   EXPECT_EQ(stage.work[0], 0);
 }
 
+TEST_F(Title, EveryNewPressSoundsTheCursorAndOnlyTheFirstDecideTheDecideVoice) {
+  struct Row {
+    int32_t k1, k2;
+    std::vector<int> voices;
+    int32_t cursor;
+  };
+  const Row rows[] = {
+      {0, 0, {}, 0},            // set-up
+      {0x02, 0, {4}, 0},        // up on the first item: heard, no move
+      {0x02, 0, {}, 0},         // held
+      {0, 0, {}, 0},
+      {0x01, 0, {4}, 1},
+      {0, 0x01, {}, 1},         // player 2 takes over the held down: no new press
+      {0, 0, {}, 1},
+      {0, 0x01, {4}, 2},
+      {0, 0, {}, 2},
+      {0x10, 0, {6}, 2},        // the decide starts the fade
+      {0x10, 0, {}, 2},         // held
+      {0x10 | 0x01, 0, {4}, 3}, // a move during the fade still sounds
+      {0, 0, {}, 3},
+      {0, 0x10, {}, 3},         // a new decide during the fade is silent
+  };
+  int t = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE("tick " + std::to_string(t++));
+    hush();
+    tick(r.k1, r.k2);
+    EXPECT_EQ(heard(), r.voices);
+    EXPECT_EQ(stage.work[0], r.cursor);
+  }
+  EXPECT_EQ(runmode.mode, RUN_TITLE);
+}
+
 TEST_F(Title, EachItemWritesItsRowOfTheTable) {
   struct Row {
     int32_t mode, netplay, after, ret, game_type, c1, c2;
