@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,10 @@ TEST_F(CastOnStage, FightersStandOutFromEveryStage) {
 // band): its edge reads, and a good part of it differs from what it covers.
 // Each one is pictured on the stage where it was hardest to see.
 TEST_F(CastOnStage, ProjectilesStandOutOnEveryStage) {
+  // The pictures of an earlier run may name another stage.
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(TV_SHOTS_DIR "/cast", ec))
+    if (e.path().filename().string().rfind("projectile_", 0) == 0) std::filesystem::remove(e.path(), ec);
   int shots = 0;
   for (int c = 0; c < CHARS; c++) {
     if (!tobisprite[kShotSprite + 2 * c].body) continue;
@@ -284,8 +289,8 @@ TEST_F(CastOnStage, PicturesOfBothSidesOfEveryFighter) {
     load_fighter(c, 2);
     if (HasFatalFailure()) return;
     frame(true, [&] {
-      putsprite(&p1sprite[0], 250, kGround, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT, NULL);
-      putsprite(&p2sprite[0], 400, kGround, 2.4f, 2.4f, 0, 0xFFFFFFFFu, 0, NULL);
+      putsprite(&p1sprite[0], 220, kGround, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT, NULL);
+      putsprite(&p2sprite[0], 420, kGround, 2.4f, 2.4f, 0, 0xFFFFFFFFu, 0, NULL);
     });
     shot(std::string("sides_") + kChars[c] + ".png");
   }

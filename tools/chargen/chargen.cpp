@@ -286,7 +286,7 @@ float proj_shape(const std::string& st, int f, float x, float y) {
   }
   if (st == "fire") {
     float a = atan2f(y, x);
-    float lim = 10 + 4 * cosf(a * 5 + ph * 6) * (x < 0 ? 1.0f : 0.4f);
+    float lim = 12.5f + 4 * cosf(a * 5 + ph * 6) * (x < 0 ? 1.0f : 0.4f);
     float r = sqrtf((x - 4) * (x - 4) + y * y);
     return r < lim ? 1 - r / lim : 0;
   }
