@@ -26,7 +26,8 @@
 namespace {
 
 enum { W = 640, H = 480, STAGES = 7, CHARS = 8 };
-const char* const kChars[CHARS] = {"vidu", "zore", "voz", "daderu", "deroz", "vuru", "ridiz", "raze"};
+const char* const kChars[CHARS] = {"vidu",  "zore", "voz",   "daderu",
+                                   "deroz", "vuru", "ridiz", "raze"};
 // Each fighter's own stage (where it waits as the opponent).
 const int kHome[CHARS] = {1, 4, 3, 2, 5, 6, 2, 7};
 const uint32_t kClear = 0xFFFF00FFu;  // a colour no stage or sprite uses
@@ -78,8 +79,10 @@ class CastOnStage : public ::testing::Test {
     ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
     ASSERT_EQ(chdir(TV_DATA_DIR), 0) << TV_DATA_DIR;
     static void* window = pl_window_create("cast", "cast", quiet_proc, W, H, 0);
-    if (!pl_gfx_exists()) gl = window && pl_gfx_create(PL_GFX_GL, W, H);
-    else gl = window != nullptr;
+    if (!pl_gfx_exists())
+      gl = window && pl_gfx_create(PL_GFX_GL, W, H);
+    else
+      gl = window != nullptr;
     if (!gl) GTEST_SKIP() << "no GL here";
     app_set_matrices();
     super_owner = superarts_flag1 = superarts_flag2 = 0;
@@ -90,7 +93,8 @@ class CastOnStage : public ::testing::Test {
     initscript(p1script, SCRIPT_TABLE_SIZE);
     initapath(p1apath, SCRIPT_TABLE_SIZE);
     ASSERT_EQ(loadspritesrc("effect\\sprite.txt", tobisprite, SPRITE_TABLE_SIZE, pTexture,
-                            TEXBASE_EFFECT), 0);
+                            TEXBASE_EFFECT),
+              0);
   }
   void TearDown() override {
     if (gl) {
@@ -119,7 +123,8 @@ class CastOnStage : public ::testing::Test {
     stype* set = side == 1 ? p1sprite : p2sprite;
     freesprite(set, SPRITE_TABLE_SIZE);
     ASSERT_EQ(loadspritesrc((dir + (side == 1 ? "sprite1p.txt" : "sprite2p.txt")).c_str(), set,
-                            SPRITE_TABLE_SIZE, pTexture, side == 1 ? TEXBASE_P1 : TEXBASE_P2), 0);
+                            SPRITE_TABLE_SIZE, pTexture, side == 1 ? TEXBASE_P1 : TEXBASE_P2),
+              0);
     if (side == 1) {
       freescript(p1script, SCRIPT_TABLE_SIZE);
       freeapath(p1apath, SCRIPT_TABLE_SIZE);
@@ -144,7 +149,7 @@ class CastOnStage : public ::testing::Test {
     return frame(true, [] {});
   }
 
-  // How well `what`, drawn at the places `at` in turn, stands out on the stage
+  // How well what `draw` draws at the places `at` in turn stands out on the stage
   // loaded: the share of its silhouette's edge, or of its whole area, where
   // the drawing and the stage pixel it lies on differ by a readable contrast.
   // A point of the edge counts as read where the drawing shows, within two
@@ -201,7 +206,9 @@ class CastOnStage : public ::testing::Test {
 
 // Fighters stand where a fight passes: across the band in front of the
 // camera, on the ground line.
-std::vector<std::pair<int, int>> fighter_places() { return {{90, kGround}, {250, kGround}, {410, kGround}, {560, kGround}}; }
+std::vector<std::pair<int, int>> fighter_places() {
+  return {{90, kGround}, {250, kGround}, {410, kGround}, {560, kGround}};
+}
 
 // A fighter's outline on every stage: against the darkest night and the
 // brightest snow its silhouette keeps an edge that reads.
@@ -217,7 +224,8 @@ TEST_F(CastOnStage, FightersStandOutFromEveryStage) {
         if (HasFatalFailure()) return;
         const stype* stand = side == 1 ? &p1sprite[0] : &p2sprite[0];
         Reading r = read_on_stage(fighter_places(), [&](int x, int y) {
-          putsprite(stand, x, y, 2.4f, 2.4f, 0, 0xFFFFFFFFu, side == 1 ? SPRITE_DIR_RIGHT : 0, NULL);
+          putsprite(stand, x, y, 2.4f, 2.4f, 0, 0xFFFFFFFFu, side == 1 ? SPRITE_DIR_RIGHT : 0,
+                    NULL);
         });
         EXPECT_GE(r.edge, 0.9f);
       }
@@ -231,7 +239,8 @@ TEST_F(CastOnStage, ProjectilesStandOutOnEveryStage) {
   // The pictures of an earlier run may name another stage.
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(TV_SHOTS_DIR "/cast", ec))
-    if (e.path().filename().string().rfind("projectile_", 0) == 0) std::filesystem::remove(e.path(), ec);
+    if (e.path().filename().string().rfind("projectile_", 0) == 0)
+      std::filesystem::remove(e.path(), ec);
   int shots = 0;
   for (int c = 0; c < CHARS; c++) {
     if (!tobisprite[kShotSprite + 2 * c].body) continue;
