@@ -1,8 +1,8 @@
 // The fighters as a player sees them, checked on the built data tree with the
 // game's loaders: every drawing a script shows exists inside its sheet, the
 // blows reach past the limbs that throw them, the lying and falling boxes fit
-// the drawn body, the two colour schemes keep fighters apart, and the select
-// portraits show the fighters of the match.
+// the drawn body, side 2 is the same fighter in another costume, and the
+// select portraits show the fighters of the match.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdio.h>
@@ -271,42 +271,102 @@ TEST_F(FighterArt, ProjectilesTouchAFighterNearItsBody) {
   EXPECT_GE(shots, 10);
 }
 
-// The sheets' palette: entry 6 is the outfit's main colour, 9 its second.
+// The sheets' palette: entries 2 to 4 the skin, 6 the outfit's main colour,
+// 9 its second, 12 the hair.
 struct Scheme {
-  uint8_t main[3], second[3];
+  uint8_t skin[9], main[3], second[3], hair[3];
 };
 
 Scheme scheme_of(const uint8_t* pal) {
   Scheme s;
+  memcpy(s.skin, pal + 3 * 2, 9);
   memcpy(s.main, pal + 3 * 6, 3);
   memcpy(s.second, pal + 3 * 9, 3);
+  memcpy(s.hair, pal + 3 * 12, 3);
   return s;
 }
 
-TEST_F(FighterArt, SideTwoColoursStayFarFromEveryOtherFightersSideOne) {
-  Scheme one[8], two[8];
+// Hue in degrees and saturation 0..1, as a painter's colour wheel has them.
+void hue_sat(const uint8_t* c, float* hue, float* sat) {
+  int mx = std::max({c[0], c[1], c[2]}), mn = std::min({c[0], c[1], c[2]});
+  float chroma = (float)(mx - mn);
+  *sat = mx > 0 ? chroma / (float)mx : 0;
+  if (chroma == 0) {
+    *hue = 0;
+    return;
+  }
+  float h;
+  if (mx == c[0])
+    h = fmodf((float)(c[1] - c[2]) / chroma + 6.0f, 6.0f);
+  else if (mx == c[1])
+    h = (float)(c[2] - c[0]) / chroma + 2.0f;
+  else
+    h = (float)(c[0] - c[1]) / chroma + 4.0f;
+  *hue = h * 60.0f;
+}
+
+float hue_gap(float a, float b) {
+  float d = fabsf(a - b);
+  return std::min(d, 360.0f - d);
+}
+
+// How far apart two outfits look: the main and second colours together.
+float scheme_gap(const Scheme& a, const Scheme& b) {
+  float dm = dist(a.main, b.main), ds = dist(a.second, b.second);
+  return sqrtf((dm * dm + ds * ds) / 2);
+}
+
+// Side 2 is the same fighter in another costume: skin and hair as on side 1,
+// each outfit colour in its side-1 hue family (a grey stays a grey), yet far
+// enough from side 1 to tell the two apart in a mirror match, and from both
+// costumes of every other fighter.
+TEST_F(FighterArt, SideTwoIsAnAlternateCostumeOfTheSameFighter) {
+  Scheme sides[8][2];
   for (int c = 0; c < 8; c++) {
     std::string dir = std::string("char/") + kChars[c] + "/";
     std::vector<uint8_t> png = read_file(dir + "sheet0.png");
     uint8_t* plte = searchPLTE(png.data(), png.size());
     ASSERT_TRUE(plte) << kChars[c];
-    one[c] = scheme_of(plte);
+    sides[c][0] = scheme_of(plte);
     std::vector<uint8_t> pal = read_file(dir + "side2.pal");
     ASSERT_EQ(pal.size(), (size_t)PALETTE_BYTES);
-    two[c] = scheme_of(pal.data());
+    sides[c][1] = scheme_of(pal.data());
+  }
+  for (int c = 0; c < 8; c++) {
+    SCOPED_TRACE(kChars[c]);
+    const Scheme &one = sides[c][0], &two = sides[c][1];
+    EXPECT_EQ(memcmp(one.skin, two.skin, sizeof one.skin), 0);
+    EXPECT_LE(dist(one.hair, two.hair), 24.0f) << "the hair keeps its colour";
+    const uint8_t* pieces[2][2] = {{one.main, two.main}, {one.second, two.second}};
+    for (int k = 0; k < 2; k++) {
+      SCOPED_TRACE(k == 0 ? "main colour" : "second colour");
+      float h1, s1, h2, s2;
+      hue_sat(pieces[k][0], &h1, &s1);
+      hue_sat(pieces[k][1], &h2, &s2);
+      if (s1 < 0.25f) {
+        EXPECT_LT(s2, 0.3f) << "a grey or white stays one";
+      } else {
+        EXPECT_GE(s2, 0.25f);
+        EXPECT_LE(hue_gap(h1, h2), 30.0f);
+      }
+    }
+    EXPECT_GE(scheme_gap(one, two), 60.0f) << "a mirror match tells the sides apart";
   }
   for (int a = 0; a < 8; a++)
     for (int b = 0; b < 8; b++) {
       if (a == b) continue;
-      SCOPED_TRACE(std::string(kChars[a]) + " side 2 against " + kChars[b] + " side 1");
-      float dm = dist(two[a].main, one[b].main), ds = dist(two[a].second, one[b].second);
-      EXPECT_GE(dm, 80.0f);
-      EXPECT_GE(sqrtf((dm * dm + ds * ds) / 2), 60.0f);
+      for (int sb = 0; sb < 2; sb++) {
+        SCOPED_TRACE(std::string(kChars[a]) + " side 2 against " + kChars[b] + " side " +
+                     std::to_string(sb + 1));
+        const Scheme &x = sides[a][1], &y = sides[b][sb];
+        EXPECT_GE(dist(x.main, y.main), 60.0f);
+        EXPECT_GE(scheme_gap(x, y), 70.0f);
+      }
     }
   // Dark outfits stay readable on the darkest stage: no main colour near black.
   for (int c = 0; c < 8; c++)
-    for (const Scheme* s : {&one[c], &two[c]})
-      for (const uint8_t* rgb : {s->main, s->second}) {
+    for (const Scheme& s : sides[c])
+      for (const uint8_t* rgb : {s.main, s.second}) {
         float lum = 0.2126f * rgb[0] + 0.7152f * rgb[1] + 0.0722f * rgb[2];
         EXPECT_GE(lum, 40.0f) << kChars[c];
       }

@@ -79,6 +79,7 @@ Rendered render_char(const CharDesc& d) {
   for (int n : all) {
     Figure f = render_pose(d, frame_pose(d, n), FRAME_W, FRAME_H, FRAME_ANCHOR_X, FRAME_ANCHOR_Y,
                            1, frame_face(n));
+    add_rim(f.px, f.w, f.h);
     int k = frame_slot(n), sheet = k / FRAMES_PER_SHEET, slot = k % FRAMES_PER_SHEET;
     blit(r.sheets[sheet], f, (slot % FRAMES_PER_ROW) * FRAME_W, (slot / FRAMES_PER_ROW) * FRAME_H);
     r.numbers.push_back(n);
@@ -166,8 +167,28 @@ enum {
   EP_PZ = 18,
   EP_HC = 22,
   EP_DUST = 26,
-  EP_PROJ = 30
+  EP_PROJ = 30,  // each fighter's shot: core, light, mid, deep
+  EP_GLOW = EP_PROJ + 4 * CHAR_COUNT,  // each fighter's shot: its see-through glow
+  EP_USED = EP_GLOW + CHAR_COUNT
 };
+
+// A shot's colours, from its fighter's colour: a white-hot core, the colour
+// itself and a deep shade of it, a dark outline (the shared one) and a pale
+// glow around that, so that one of them stands out whatever the stage.
+void shot_ramp(uint8_t* rgb, uint8_t* alpha, int c, Rgb col) {
+  auto put = [&](int i, float white, float k) {
+    rgb[3 * i] = (uint8_t)std::min(255.0f, col.r * k + (255 - col.r * k) * white);
+    rgb[3 * i + 1] = (uint8_t)std::min(255.0f, col.g * k + (255 - col.g * k) * white);
+    rgb[3 * i + 2] = (uint8_t)std::min(255.0f, col.b * k + (255 - col.b * k) * white);
+  };
+  int base = EP_PROJ + 4 * c;
+  put(base, 0.85f, 1.0f);
+  put(base + 1, 0.4f, 1.0f);
+  put(base + 2, 0.0f, 1.0f);
+  put(base + 3, 0.0f, 0.36f);
+  put(EP_GLOW + c, 0.6f, 1.0f);
+  alpha[EP_GLOW + c] = 220;
+}
 
 void eramp(uint8_t* rgb, int base, Rgb c) {
   const float k[4] = {1.0f, 0.8f, 0.6f, 0.4f};
@@ -206,6 +227,43 @@ void shape(Ecanvas& cv, int x0, int y0, int w, int h, int base, Fn f) {
     }
 }
 
+// A shot: the shape given by f as in shape(), painted from the outside in as
+// glow (one texel outside the shape), outline, a deep rim of one texel, then
+// by depth the mid colour, the light one and the white core.
+template <typename Fn>
+void shot_shape(Ecanvas& cv, int x0, int y0, int w, int h, int c, Fn f) {
+  std::vector<float> dep((size_t)w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      dep[(size_t)y * w + x] = f(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
+  auto inside = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h && dep[(size_t)y * w + x] > 0;
+  };
+  // Texels from the edge: 1 on the outline, 2 on the rim, 3 further in.
+  auto layer = [&](int x, int y) {
+    for (int r = 1; r <= 2; r++)
+      for (int dy = -r; dy <= r; dy++)
+        for (int dx = -r; dx <= r; dx++)
+          if ((dx == -r || dx == r || dy == -r || dy == r) && abs(dx) + abs(dy) <= r &&
+              !inside(x + dx, y + dy))
+            return r;
+    return 3;
+  };
+  const int base = EP_PROJ + 4 * c;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      if (!inside(x, y)) {
+        bool near = inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1);
+        if (near) cv.set(x0 + x, y0 + y, (uint8_t)(EP_GLOW + c));
+        continue;
+      }
+      float v = dep[(size_t)y * w + x];
+      int l = layer(x, y);
+      int k = l == 1 ? -1 : l == 2 ? 3 : v > 0.55f ? 0 : v > 0.3f ? 1 : 2;
+      cv.set(x0 + x, y0 + y, k < 0 ? (uint8_t)PAL_OUTLINE : (uint8_t)(base + k));
+    }
+}
+
 float star(float x, float y, float r_in, float r_out, int rays, float phase) {
   float r = sqrtf(x * x + y * y);
   float a = atan2f(y, x) + phase;
@@ -228,7 +286,7 @@ float proj_shape(const std::string& st, int f, float x, float y) {
   }
   if (st == "fire") {
     float a = atan2f(y, x);
-    float lim = 10 + 4 * cosf(a * 5 + ph * 6) * (x < 0 ? 1.0f : 0.4f);
+    float lim = 12.5f + 4 * cosf(a * 5 + ph * 6) * (x < 0 ? 1.0f : 0.4f);
     float r = sqrtf((x - 4) * (x - 4) + y * y);
     return r < lim ? 1 - r / lim : 0;
   }
@@ -245,17 +303,18 @@ float proj_shape(const std::string& st, int f, float x, float y) {
     float v = 1 - fabsf(x) / 20 - fabsf(y) / 9;
     return v > 0 ? v * (f ? 1.0f : 0.9f) + 0.05f : 0;
   }
-  // bolt: a zigzag
+  // bolt: a zigzag, thick enough to keep a bright middle inside its edges
   float zig = fabsf(fmodf(x + 40 + ph * 8, 12.0f) - 6) * 2 - 6;
   float dist = fabsf(y - zig);
   float env = 1 - fabsf(x) / 22;
-  return (dist < 4 && env > 0) ? env * (1 - dist / 4) + 0.05f : 0;
+  return (dist < 6 && env > 0) ? env * (1 - dist / 6) + 0.05f : 0;
 }
 
 struct EffectOut {
   std::string sprites, paths;
   Ecanvas sheet;
   uint8_t rgb[768];
+  uint8_t alpha[EP_USED];  // the sheet's see-through entries: 0 clear, the glows
 };
 
 // The burst a projectile or beam ends in: three frames of the dust sprites, the
@@ -286,7 +345,9 @@ void make_effects(const CharDesc* chars, EffectOut* e) {
   eramp(e->rgb, EP_PZ, {190, 80, 230});
   eramp(e->rgb, EP_HC, {255, 120, 30});
   eramp(e->rgb, EP_DUST, {190, 170, 140});
-  for (int c = 0; c < CHAR_COUNT; c++) eramp(e->rgb, EP_PROJ + 4 * c, chars[c].proj_colour);
+  memset(e->alpha, 255, sizeof e->alpha);
+  e->alpha[0] = 0;
+  for (int c = 0; c < CHAR_COUNT; c++) shot_ramp(e->rgb, e->alpha, c, chars[c].proj_colour);
 
   std::string& sp = e->sprites;
   std::string& pt = e->paths;
@@ -335,22 +396,22 @@ void make_effects(const CharDesc* chars, EffectOut* e) {
     end.overlay = 0;
     pt += script_line_text(end) + "\n#SCRIPTEND\n";
   }
-  // Projectiles: two frames of 48 x 32 (3 x 2 cells) each, from cell row 9.
+  // Projectiles: two frames of 64 x 48 (4 x 3 cells) each, from cell row 9:
+  // the shot and the glow around it.
   for (int c = 0; c < CHAR_COUNT; c++) {
     const CharDesc& d = chars[c];
     if (d.projectile == "none") continue;
     const std::string& st = d.projectile;
-    int base = EP_PROJ + 4 * c;
     for (int f = 0; f < 2; f++) {
       int spr = 40 + c * 2 + f, slot = c * 2 + f;
-      int cx = (slot % 10) * 3, cy = 9 + (slot / 10) * 2;
-      shape(e->sheet, cx * 16, cy * 16, 48, 32, base,
-            [&](float x, float y) { return proj_shape(st, f, x, y); });
+      int cx = (slot % 8) * 4, cy = 9 + (slot / 8) * 3;
+      shot_shape(e->sheet, cx * 16, cy * 16, 64, 48, c,
+                 [&](float x, float y) { return proj_shape(st, f, x / 1.15f, y / 1.15f); });
       // The blow lands as the shot's centre reaches the body: its attack box
       // ends at the centre, so it touches a fighter near its body
       // box (within about 60 pixels of its position) rather than a whole
       // shot's length ahead of it.
-      snprintf(b, sizeof b, "#SPRITE %d 1\n-24 -16 0 %d %d 3 2 -5 0 5 7 0 0 10 7\n", spr, cx, cy);
+      snprintf(b, sizeof b, "#SPRITE %d 1\n-32 -24 0 %d %d 4 3 -5 0 5 7 0 0 10 7\n", spr, cx, cy);
       sp += b;
     }
     // Its stepped path and script: flies at its speed, bursts on contact or clash.
@@ -386,12 +447,11 @@ void make_effects(const CharDesc* chars, EffectOut* e) {
     const CharDesc& d = chars[c];
     if (d.super != "beam") continue;
     const std::string& st = d.projectile;
-    int base = EP_PROJ + 4 * c;
     for (int f = 0; f < 2; f++) {
       int spr = 80 + c * 2 + f, slot = c * 2 + f;
       int cx = (slot % 8) * 4, cy = 18 + (slot / 8) * 3;
-      shape(e->sheet, cx * 16, cy * 16, 64, 48, base,
-            [&](float x, float y) { return proj_shape(st, f, x / 1.45f, y / 1.45f); });
+      shot_shape(e->sheet, cx * 16, cy * 16, 64, 48, c,
+                 [&](float x, float y) { return proj_shape(st, f, x / 1.35f, y / 1.35f); });
       snprintf(b, sizeof b, "#SPRITE %d 1\n-32 -24 0 %d %d 4 3 0 0 18 10 0 0 18 10\n", spr, cx, cy);
       sp += b;
     }
@@ -703,7 +763,7 @@ int main(int argc, char** argv) {
   if (!write_text(out + "/effect/sprite.txt", e.sprites) ||
       !write_text(out + "/effect/tobipath.txt", e.paths) ||
       !pl_image_write_png_indexed((out + "/effect/effect0.png").c_str(), SHEET_PX, SHEET_PX,
-                                  e.sheet.px.data(), e.rgb, 256, kTrns, 1) ||
+                                  e.sheet.px.data(), e.rgb, 256, e.alpha, EP_USED) ||
       !pl_image_write_png_rgba((shots + "/chars.png").c_str(), overview.w, overview.h,
                                overview.px.data())) {
     fprintf(stderr, "chargen: cannot write the effect files\n");

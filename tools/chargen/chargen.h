@@ -36,7 +36,11 @@ enum {
   PAL_HAIR = 11,
   PAL_ACCENT = 14,
   PAL_EYE = 17,
-  PAL_USED = 18,
+  // The rim light along the silhouette, one entry for each ramp above in
+  // their order (skin, primary, secondary, hair, accent): a pale edge inside
+  // the dark outline keeps the figure apart from a dark stage.
+  PAL_RIM = 18,
+  PAL_USED = 23,
 };
 
 struct Rgb {
@@ -80,6 +84,9 @@ struct CharDesc {
 std::string read_desc(const std::string& path, CharDesc* d);
 // The 256-entry palette of side 0 or 1 (the ramps below).
 void char_palette(const CharDesc& d, int side, uint8_t rgb[768]);
+// Lays the rim light on a drawing: every filled texel next to the outline
+// where it meets the clear background takes its ramp's rim entry.
+void add_rim(std::vector<uint8_t>& px, int w, int h);
 
 // A face seen from the front (portraits, the face icon, the select pictures):
 // palette indices into a w x h canvas, the face's centre at (cx, cy), `s` the

@@ -173,5 +173,54 @@ void char_palette(const CharDesc& d, int side, uint8_t rgb[768]) {
   ramp(rgb, PAL_HAIR, d.haircolour[side]);
   ramp(rgb, PAL_ACCENT, d.accent[side]);
   rgb[3 * PAL_EYE] = rgb[3 * PAL_EYE + 1] = rgb[3 * PAL_EYE + 2] = 250;
+  // The rim: each ramp's light shade washed towards a cool white, pale enough
+  // to read against a night stage whatever the outfit's own colour.
+  const Rgb light{236, 236, 248};
+  for (int k = 0; k < 5; k++) {
+    const uint8_t* lit = rgb + 3 * (PAL_SKIN + 3 * k + 2);
+    uint8_t* rim = rgb + 3 * (PAL_RIM + k);
+    rim[0] = (uint8_t)(lit[0] + (light.r - lit[0]) * 0.6f);
+    rim[1] = (uint8_t)(lit[1] + (light.g - lit[1]) * 0.6f);
+    rim[2] = (uint8_t)(lit[2] + (light.b - lit[2]) * 0.6f);
+  }
+}
+
+void add_rim(std::vector<uint8_t>& px, int w, int h) {
+  auto at = [&](int x, int y) -> uint8_t {
+    return x < 0 || y < 0 || x >= w || y >= h ? (uint8_t)PAL_CLEAR : px[(size_t)y * w + x];
+  };
+  const int step[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  // The outline texels of the silhouette: those touching the clear
+  // background, and those behind them where two capsules' outlines meet.
+  std::vector<uint8_t> outer((size_t)w * h, 0);
+  for (int pass = 0; pass < 2; pass++)
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) {
+        if (at(x, y) != PAL_OUTLINE || outer[(size_t)y * w + x]) continue;
+        for (auto& s : step) {
+          int nx = x + s[0], ny = y + s[1];
+          bool open = at(nx, ny) == PAL_CLEAR;
+          bool behind = pass == 1 && at(nx, ny) == PAL_OUTLINE && outer[(size_t)ny * w + nx] == 1;
+          if (open || behind) {
+            outer[(size_t)y * w + x] = (uint8_t)(pass + 1);
+            break;
+          }
+        }
+      }
+  auto outer_outline = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h && outer[(size_t)y * w + x] != 0;
+  };
+  std::vector<uint8_t> out = px;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      uint8_t c = at(x, y);
+      if (c < PAL_SKIN || c >= PAL_EYE) continue;
+      for (auto& s : step)
+        if (outer_outline(x + s[0], y + s[1])) {
+          out[(size_t)y * w + x] = (uint8_t)(PAL_RIM + (c - PAL_SKIN) / 3);
+          break;
+        }
+    }
+  px = out;
 }
 
