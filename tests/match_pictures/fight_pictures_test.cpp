@@ -20,8 +20,9 @@ enum { STAND = 0, LP = 7, HIT_LIGHT = 63, KNOCK_DOWN = 67, SUPER_ART = 44, SPARK
 
 class FightPictures : public PictureFrame {
  protected:
-  // RGB of the back buffer at a design-grid point (the 2D view maps the grid
-  // 1:1 onto the 640 x 480 buffer).
+  // RGB of the back buffer at a pixel. (The 2D view, seen from 2 units away,
+  // shows the design grid at 0.866 of the window's size around its centre, so
+  // a pixel lies near, not on, the design point of the same numbers.)
   static uint32_t pixel(int x, int y) {
     uint8_t p[4] = {};
     pl_gfx_read_pixels(x, y, 1, 1, p);
