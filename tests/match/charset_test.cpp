@@ -86,13 +86,19 @@ struct StageCase {
   const char* stage;
   const char* tune;
   const char* other_tune;  // the tune a side-1 table or row would have given
+  const char* stage1;      // what side 1's own set puts in force before side 2 loads
+  const char* tune1;
 };
 
 class StageAndTune : public Charset, public ::testing::WithParamInterface<StageCase> {};
 
-TEST_P(StageAndTune, ComeFromSideTwo) {
+TEST_P(StageAndTune, ComeFromSideTwoAfterSideOnesOwn) {
   const StageCase& c = GetParam();
   EXPECT_TRUE(loadcharset(c.c1, 1));
+  std::vector<float> side1_stage = stage_cells();
+  std::pair<size_t, uint64_t> side1_tune = tune_in_force();
+  EXPECT_EQ(side1_stage, stage_of(c.stage1)) << "side 1's own stage";
+  EXPECT_EQ(side1_tune, tune_of(c.tune1)) << "side 1's own tune";
   EXPECT_TRUE(loadcharset(c.c2, 2));
   std::vector<float> in_force = stage_cells();
   std::pair<size_t, uint64_t> tune = tune_in_force();
@@ -102,13 +108,32 @@ TEST_P(StageAndTune, ComeFromSideTwo) {
   EXPECT_NE(tune, tune_of(c.other_tune));
 }
 
+// Every row of both tables, with each side's own tune and stage.
 INSTANTIATE_TEST_SUITE_P(
     Rows, StageAndTune,
-    ::testing::Values(StageCase{4, 0, "map\\map1\\mappoly1.txt", "music\\stage1.mid", "music\\stage4.mid"},
-                      StageCase{0, 4, "map\\map5\\mappoly1.txt", "music\\stage5.mid", "music\\stage4.mid"},
-                      StageCase{0, 5, "map\\map6\\mappoly1.txt", "music\\stage6.mid", "music\\stage4.mid"},
-                      StageCase{0, 7, "map\\map7\\mappoly1.txt", "music\\stage8.mid", "music\\stage7.mid"},
-                      StageCase{0, 3, "map\\map2\\mappoly1.txt", "music\\stage4.mid", "music\\stage1.mid"}));
+    ::testing::Values(
+        StageCase{4, 0, "map\\map1\\mappoly1.txt", "music\\stage1.mid", "music\\stage4.mid",
+                  "map\\map5\\mappoly1.txt", "music\\stage4.mid"},
+        StageCase{0, 4, "map\\map5\\mappoly1.txt", "music\\stage5.mid", "music\\stage4.mid",
+                  "map\\map1\\mappoly1.txt", "music\\stage1.mid"},
+        StageCase{0, 5, "map\\map6\\mappoly1.txt", "music\\stage6.mid", "music\\stage4.mid",
+                  "map\\map1\\mappoly1.txt", "music\\stage1.mid"},
+        StageCase{0, 7, "map\\map7\\mappoly1.txt", "music\\stage8.mid", "music\\stage7.mid",
+                  "map\\map1\\mappoly1.txt", "music\\stage1.mid"},
+        StageCase{0, 3, "map\\map2\\mappoly1.txt", "music\\stage4.mid", "music\\stage1.mid",
+                  "map\\map1\\mappoly1.txt", "music\\stage1.mid"},
+        StageCase{5, 1, "map\\map4\\mappoly1.txt", "music\\stage2.mid", "music\\stage4.mid",
+                  "map\\map6\\mappoly1.txt", "music\\stage4.mid"},
+        StageCase{7, 2, "map\\map3\\mappoly1.txt", "music\\stage3.mid", "music\\stage7.mid",
+                  "map\\map7\\mappoly1.txt", "music\\stage7.mid"},
+        StageCase{1, 6, "map\\map2\\mappoly1.txt", "music\\stage7.mid", "music\\stage2.mid",
+                  "map\\map4\\mappoly1.txt", "music\\stage2.mid"},
+        StageCase{6, 1, "map\\map4\\mappoly1.txt", "music\\stage2.mid", "music\\stage7.mid",
+                  "map\\map2\\mappoly1.txt", "music\\stage7.mid"},
+        StageCase{2, 0, "map\\map1\\mappoly1.txt", "music\\stage1.mid", "music\\stage3.mid",
+                  "map\\map3\\mappoly1.txt", "music\\stage3.mid"},
+        StageCase{3, 2, "map\\map3\\mappoly1.txt", "music\\stage3.mid", "music\\stage4.mid",
+                  "map\\map2\\mappoly1.txt", "music\\stage4.mid"}));
 
 TEST_F(Charset, SameCharacterOnBothSidesLoadsEachSidesSpriteSet) {
   ASSERT_TRUE(loadcharset(2, 1));

@@ -125,6 +125,13 @@ TEST_F(Hud, ComboCounterShowsFromTheSecondHitForAHundredFrames) {
   // Zoom 2.0 x 190% on the first frame.
   const sbody& b = systemsprite[39].body[0];
   EXPECT_NEAR(width(ones), 3.8f * (float)(b.src_right - b.src_left), 0.01f);
+  // Paused, the time holds while the digits still settle.
+  global_pause = 1;
+  for (int i = 0; i < 5; i++) d = frame();
+  EXPECT_EQ(stage.combo_time1, 99);
+  EXPECT_EQ(stage.combo_scale1, 140);
+  EXPECT_EQ(count_sprite(d, systemsprite, SPR_COMBO_LABEL), 1);
+  global_pause = 0;
   int shown = 1;
   while (count_sprite(frame(), systemsprite, SPR_COMBO_LABEL) == 1 && shown < 500) shown++;
   EXPECT_EQ(shown, 100);

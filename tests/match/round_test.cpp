@@ -2,6 +2,8 @@
 // (round call, fight call, the fight and its tune), the round over's lengths
 // with and without a win pose and after a double KO, and where a finished
 // match goes.
+#include <math.h>
+
 #include "draw_fixture.h"
 
 #include "net.h"
@@ -95,6 +97,36 @@ TEST_F(RoundFlow, APauseHoldsTheIntroButTheRoundCallStillComesOnTheFirstFrame) {
 
 TEST_F(RoundFlow, TheFrameThatSwitchesToTheBannerDrawsBothPhases) {
   runmode.mode = RUN_ROUND_INTRO;
+  // The fight banner turns back 10 degrees a frame from 350 and, from frame 79,
+  // grows 0.1 a frame from 0.5 to 2.4: its top edge tells both.
+  struct Banner {
+    int frame;
+    float zoom;
+    int rotation;
+  } const banner[] = {{60, 0.5f, 350}, {61, 0.5f, 340}, {78, 0.5f, 170}, {79, 0.6f, 160},
+                      {83, 1.0f, 120}, {95, 2.2f, 0},   {97, 2.4f, 0},   {138, 2.4f, 0}};
+  const sbody& fb = systemsprite[SPR_FIGHT].body[0];
+  const float texels = (float)(fb.src_right - fb.src_left);
+  size_t next = 0;
+  for (int f = 1; f <= 138; f++) {
+    std::vector<Draw> now = frame();
+    if (next < sizeof banner / sizeof banner[0] && banner[next].frame == f) {
+      SCOPED_TRACE(f);
+      const Draw* b = find_sprite(now, systemsprite, SPR_FIGHT);
+      ASSERT_NE(b, nullptr);
+      const float dx = b->x1 - b->x0, dy = b->y1 - b->y0;
+      EXPECT_NEAR(sqrtf(dx * dx + dy * dy), banner[next].zoom * texels, 0.01f);
+      const float deg = atan2f(dy, dx) * 180.0f / 3.14159265f;
+      const float off = fmodf(deg - (float)banner[next].rotation + 540.0f, 360.0f) - 180.0f;
+      EXPECT_NEAR(off, 0.0f, 0.05f) << "rotation";
+      next++;
+    }
+  }
+  EXPECT_EQ(next, sizeof banner / sizeof banner[0]);
+  ASSERT_EQ(runmode.mode, RUN_FIGHT);
+  // Again from the start, for what each phase draws.
+  SetUp();
+  runmode.mode = RUN_ROUND_INTRO;
   std::vector<Draw> d;
   for (int f = 1; f <= 60; f++) d = frame();
   EXPECT_EQ(count_sprite(d, systemsprite, SPR_WIPE), 1);
@@ -125,13 +157,15 @@ TEST_F(RoundFlow, RoundOverLastsByHowTheRoundEnded) {
     bool loser_down, winner_airborne;
     int frames, wins1, wins2;
     bool posed;
+    int banner_last;  // the last frame that draws the KO banner
   } cases[] = {
-      {"pose on its first possible frame", 60.0f, 0.0f, true, false, 280, 1, 0, true},
-      {"loser still standing: no pose", 60.0f, 0.0f, false, false, 260, 1, 0, false},
-      {"winner in the air: no pose", 60.0f, 0.0f, true, true, 260, 1, 0, false},
-      {"side 2 wins and poses", 0.0f, 10.0f, true, false, 280, 0, 1, true},
-      {"equal lives: both win, nobody poses", 40.0f, 40.0f, true, false, 260, 1, 1, false},
-      {"double KO", 0.0f, 0.0f, true, false, 340, 0, 0, false},
+      {"pose on its first possible frame", 60.0f, 0.0f, true, false, 280, 1, 0, true, 200},
+      {"loser still standing: no pose", 60.0f, 0.0f, false, false, 260, 1, 0, false, 180},
+      {"winner in the air: no pose", 60.0f, 0.0f, true, true, 260, 1, 0, false, 180},
+      {"side 2 wins and poses", 0.0f, 10.0f, true, false, 280, 0, 1, true, 200},
+      {"equal lives: both win, nobody poses", 40.0f, 40.0f, true, false, 260, 1, 1, false, 180},
+      // Step 1 runs on to frame 260, but the banner is drawn up to frame 200.
+      {"double KO", 0.0f, 0.0f, true, false, 340, 0, 0, false, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,15 +177,24 @@ TEST_F(RoundFlow, RoundOverLastsByHowTheRoundEnded) {
     winner->status = c.winner_airborne ? (int32_t)STATUS_JP : 0;
     winner->last_script = 0;
     const _CONFIGURE& cfg = winner == &p1object ? p1config : p2config;
+    // One round-over frame; true when it drew the KO banner.
+    auto banner_tick = []() {
+      pl_gfx_record(1);
+      tick();
+      const bool drawn = count_sprite(mdraw::recorded_draws(), systemsprite, SPR_KO) > 0;
+      pl_gfx_record(0);
+      return drawn;
+    };
     nowplayptr = nullptr;
-    tick();
+    int banner_last = banner_tick() ? 1 : 0;
     EXPECT_EQ(voice_started(), VOICE_KO);
     EXPECT_EQ(stage.wins1, c.wins1);
     EXPECT_EQ(stage.wins2, c.wins2);
     int frames = 1, pose_frame = 0;
     while (runmode.mode == RUN_ROUND_OVER && frames < 1000) {
-      tick();
+      const bool drawn = banner_tick();
       frames++;
+      if (drawn) banner_last = frames;
       // The winner stood, so its pose is cut-in entry 4.
       if (!pose_frame && runmode.mode == RUN_ROUND_OVER && winner->last_script == cfg.cutin_table[4])
         pose_frame = frames;
@@ -159,6 +202,7 @@ TEST_F(RoundFlow, RoundOverLastsByHowTheRoundEnded) {
     EXPECT_EQ(frames, c.frames);
     EXPECT_EQ(runmode.mode, RUN_ROUND_INTRO);
     EXPECT_EQ(pose_frame, c.posed ? 120 : 0);
+    EXPECT_EQ(banner_last, c.banner_last);
     // The next round: counted, everything else back at its start.
     EXPECT_EQ(stage.round, 2);
     EXPECT_EQ(p1object.xpos, 360);
@@ -205,6 +249,8 @@ TEST_F(RoundFlow, AFinishedMatchGoesWhereItsKindOfGameLeads) {
       {"versus, side 1 takes its second round", 3, 0, 1, 0, 2, 90.0f, 0.0f, RUN_TITLE},
       {"versus over the network", 3, 1, 0, 1, 2, 0.0f, 90.0f, RUN_SELECT},
       {"versus, first round only", 3, 0, 0, 0, 1, 90.0f, 0.0f, RUN_ROUND_INTRO},
+      {"round 4 ends without two wins: a fifth follows", 3, 0, 1, 1, 4, 0.0f, 0.0f,
+       RUN_ROUND_INTRO},
       {"round 5 ends without two wins", 3, 0, 1, 1, 5, 0.0f, 0.0f, RUN_TITLE},
       {"story lost to the computer", 4, 0, 0, 1, 2, 0.0f, 90.0f, RUN_GAME_OVER},
       {"story won", 4, 0, 1, 0, 2, 90.0f, 0.0f, RUN_STORY},

@@ -60,6 +60,25 @@ TEST_F(Lab, TradeWithoutHitStopAppliesBothSideOneFirst) {
   // Gauges: each gained 2 x 10 and lost nothing.
   EXPECT_EQ(p1object.gauge, 70.0f);
   EXPECT_EQ(p2object.gauge, 70.0f);
+
+  // Side 2's strike is judged first: its contact jump takes it onto a frame
+  // whose body is out of reach before side 1's strike is judged.
+  SetUp();
+  const int32_t far_box[4] = {-300, -50, 1, 1}, away[4] = {0, -500, 1, 1};
+  lab::put_sprite(p2sprite, 502, far_box, away);
+  std::vector<_SCRIPT> jump = {line(), line(lab::SPR_PUNCH), line(502)};
+  jump[0].next = 2;
+  jump[1].next = 2;
+  jump[1].attack = (int32_t)(ATTACK_ST | ATTACK_AJ);
+  jump[1].damage = 10;
+  jump[1].hit_next = 2;
+  put_script(p2script, lab::SC_CHAIN, jump);
+  place(&p1object, p1script, lab::SC_STRIKE, 400, 1);
+  place(&p2object, p2script, lab::SC_CHAIN, 450, -1);
+  mh_tick(0, 0);
+  EXPECT_EQ(p1object.hp, 113.0f);
+  EXPECT_EQ(p2object.hp, 128.0f) << "side 1's strike found side 2 already gone";
+  EXPECT_EQ(p2object.frame, 4);
 }
 
 // ---- freezes ---------------------------------------------------------------------
@@ -119,6 +138,8 @@ TEST_F(Lab, KoSlowMotionRunsScriptsOnHalfItsCallsButPushApartOnAll) {
     int32_t before = p1object.frame;
     fight_versus_main(0, 0);
     if (p1object.frame != before) steps++;
+    // blink 0 -> 1 goes on; the call that brings it back to 0 returns.
+    if (i < 2) EXPECT_EQ(p1object.frame != before, i == 0) << "call " << i + 1;
   }
   EXPECT_EQ(steps, 60);
   EXPECT_EQ(stage.push_apart, 80);
@@ -179,6 +200,8 @@ TEST_P(Sparks, StrikeChoosesSparkTintAndVoice) {
   f.react_level = c.level;
   place(&p1object, p1script, lab::SC_STRIKE, 400, 1);
   p2object.hit_effect = 0x77;
+  p2object.path = &p2path[0];
+  p2object.apath_step = 3;
   mh_tick(0, c.guard ? 0x04 : 0);
   std::vector<int32_t> s = lab::sparks();
   ASSERT_EQ(s.size(), 1u);
@@ -189,6 +212,8 @@ TEST_P(Sparks, StrikeChoosesSparkTintAndVoice) {
   EXPECT_EQ(lab::system_voices(), want);
   EXPECT_EQ(p2object.script_no, c.guard ? lab::SC_GUARD : lab::SC_HURT);
   EXPECT_EQ((p2object.status & STATUS_GD) != 0, c.guard);
+  EXPECT_EQ(p2object.path, nullptr) << "a strike's reaction starts without paths";
+  EXPECT_EQ(p2object.apath_step, 0);
 }
 
 TEST_P(Sparks, ProjectileChoosesSparkTintAndVoiceAtItsAttackBox) {
@@ -209,6 +234,8 @@ TEST_P(Sparks, ProjectileChoosesSparkTintAndVoiceAtItsAttackBox) {
              TOBIOBJECT_SLOTS, OWNER_SIDE1, 1.0f, 1, 0);
   p2object.hit_effect = 0x77;
   p2object.dir = 1;
+  p2object.path = &p2path[0];
+  p2object.apath_step = 3;
   mh_tick(0, c.guard ? 0x04 : 0);
   const _OBJECT* spark = nullptr;
   for (auto& o : tobiobject)
@@ -222,6 +249,8 @@ TEST_P(Sparks, ProjectileChoosesSparkTintAndVoiceAtItsAttackBox) {
   EXPECT_EQ(lab::system_voices(), want);
   EXPECT_EQ(p2object.hp, c.guard ? 128.0f : 113.0f);
   EXPECT_EQ(p2object.dir, 1) << "a projectile hit leaves the defender's facing";
+  EXPECT_EQ(p2object.path, &p2path[0]) << "and its paths";
+  EXPECT_EQ(p2object.apath_step, 3);
   EXPECT_EQ(p1object.gauge, c.guard ? 55.0f : 70.0f) << "guarded mid: D/2; hit: 2D";
 }
 
@@ -347,6 +376,28 @@ TEST_F(Lab, ComboCountsHitsOnADefenderInDamage) {
   EXPECT_EQ(stage.combo1, 2);
   EXPECT_EQ(stage.combo_scale1, 200);
   EXPECT_EQ(stage.combo_time1, 100);
+  // A projectile counts before its guard is looked at, unless the guard turned
+  // it into chip damage.
+  for (int32_t chip : {0, 1}) {
+    SCOPED_TRACE(chip);
+    std::vector<_SCRIPT> shot = {line(lab::SPR_PUNCH), line(lab::SPR_PUNCH)};
+    for (auto& f : shot) {
+      f.attack = (int32_t)(ATTACK_ST | (chip ? ATTACK_HC : 0));
+      f.damage = 16;
+      f.hit_wait = 100;
+    }
+    shot[0].next = 2;
+    put_script(tobiscript, lab::SC_SHOT, shot);
+    for (auto& o : tobiobject) o.owner = OWNER_FREE;
+    place(&p1object, p1script, lab::SC_IDLE, 200, 1);
+    place(&p2object, p2script, lab::SC_HURT, 450, -1);
+    create_obj(lab::SC_SHOT, tobiobject, tobiscript[lab::SC_SHOT], 400, GROUND_Y,
+               TOBIOBJECT_SLOTS, OWNER_SIDE1, 1.0f, 1, 0);
+    stage.combo1 = 2;
+    mh_tick(0, 0x04);
+    ASSERT_EQ(p2object.script_no, lab::SC_GUARD);
+    EXPECT_EQ(stage.combo1, chip ? 1 : 3);
+  }
 }
 
 // ---- throws --------------------------------------------------------------------
@@ -370,6 +421,11 @@ TEST_F(Lab, ThrowDamageFrameHitsOnEntryAndAgainOnTheNextTickWithoutGauge) {
   p2object.dir = 1;
   mh_tick(0, 0);
   ASSERT_EQ(stage.throw_state, 1);
+  // Counters the throw neither runs down nor heeds.
+  stage.freeze1 = 5;
+  stage.freeze2 = 4;
+  p1object.stun = 3;
+  p2object.stun = 7;
   mh_tick(0, 0);  // enters the damage frame
   EXPECT_EQ(p2object.hp, 118.0f);
   EXPECT_EQ(p1object.gauge, 70.0f);
@@ -385,6 +441,10 @@ TEST_F(Lab, ThrowDamageFrameHitsOnEntryAndAgainOnTheNextTickWithoutGauge) {
   EXPECT_EQ(p2object.hp, 108.0f);
   EXPECT_EQ(p2object.script_no, lab::SC_RELEASE);
   EXPECT_EQ(p2object.dir, -1) << "faces the thrower on its left";
+  EXPECT_EQ(stage.freeze1, 5);
+  EXPECT_EQ(stage.freeze2, 4);
+  EXPECT_EQ(p1object.stun, 3);
+  EXPECT_EQ(p2object.stun, 7);
 }
 
 TEST_F(Lab, ThrowFrameWithAStrikeCodeMakesASparkAtTheVictimsBody) {
@@ -477,7 +537,7 @@ TEST_F(Lab, ReactionOutsideTheTableOrUnloadedStartsNothing) {
   EXPECT_NE(p2object.script, nullptr);
 }
 
-TEST_F(Lab, SpawnNumbersOutsideThePoolScriptsMakeNothing) {
+TEST_F(Lab, SpawnNumbersOutsideThePoolScriptsMakeNothingAndTheFacingTurnsAfterASpawn) {
   std::vector<_SCRIPT> s = {line(), line()};
   s[0].next = 2;
   s[1].spawn_no = -7;
@@ -502,6 +562,18 @@ TEST_F(Lab, SpawnNumbersOutsideThePoolScriptsMakeNothing) {
       EXPECT_EQ(o.xpos, 270);
     }
   EXPECT_EQ(made, 2);
+  // At cancel level 16 the fighter turns to the opponent, after its spawn.
+  s[1].cancel_level = 16;
+  put_script(p1script, lab::SC_CHAIN, s);
+  for (auto& o : tobiobject) o.owner = OWNER_FREE;
+  place(&p1object, p1script, lab::SC_CHAIN, 300, -1);
+  mh_tick(0, 0);
+  EXPECT_EQ(p1object.dir, 1);
+  mh_tick(0, 0);
+  std::vector<int32_t> xs;
+  for (auto& o : tobiobject)
+    if (o.owner == OWNER_SIDE1) xs.push_back(o.xpos);
+  EXPECT_EQ(xs, (std::vector<int32_t>{270, 330}));
 }
 
 TEST_F(Lab, ContactJumpOutsideTheSteppedPathLeavesTheStep) {
@@ -610,6 +682,16 @@ INSTANTIATE_TEST_SUITE_P(Table, Gauges,
                                            GaugeCase{0, NAN, 0.0f, 0, false}));
 
 TEST_F(Lab, GainThatFillsTheGaugeStartsMaxModeInTheSameTick) {
+  // A command that needs a full gauge (status GM) and no keys.
+  _CONT& full = p1key[0];
+  full = _CONT{};
+  full.max_dx = full.max_dy = 1000.0f;
+  full.level = 100;
+  full.level_eq = -1;
+  full.script_no = lab::SC_CHAIN;
+  full.need_status = (int32_t)STATUS_GM;
+  full.max_wait[0] = 1000;
+  full.key_value[0] = CONT_END_KEY;
   p1object.gauge = 99.0f;
   strike_frame(p1script).damage = 1;  // gain 2
   place(&p1object, p1script, lab::SC_STRIKE, 400, 1);
@@ -617,6 +699,10 @@ TEST_F(Lab, GainThatFillsTheGaugeStartsMaxModeInTheSameTick) {
   EXPECT_EQ(stage.max_mode1, 1);
   EXPECT_EQ(p1object.gauge, 100.0f);
   EXPECT_TRUE(lab::system_voices().count(18));
+  EXPECT_EQ(p1object.script_no, lab::SC_STRIKE) << "not yet in MAX mode as the tick began";
+  // From the next tick on the fighter carries GM.
+  mh_tick(0, 0);
+  EXPECT_EQ(p1object.script_no, lab::SC_CHAIN);
 }
 
 }  // namespace
@@ -643,6 +729,11 @@ TEST_F(Lab, PullMovesTheDefenderTwentyTwoPixelsInFourSteps) {
 }
 
 TEST_F(Lab, LyingFighterTakesItsPendingDamageAndCanBeKnockedOutByIt) {
+  // Standing, it keeps the damage for when it lies down.
+  p2object.pending_damage = 20;
+  mh_tick(0, 0);
+  EXPECT_EQ(p2object.hp, 128.0f);
+  EXPECT_EQ(p2object.pending_damage, 20);
   std::vector<_SCRIPT> down = lab::chain(lab::CHAIN_LINES);
   for (auto& f : down) f.status = (int32_t)(STATUS_DW | STATUS_DM);
   put_script(p2script, lab::SC_KO, down);
@@ -728,6 +819,15 @@ bool lock_free() {
   return got == 1;
 }
 
+// A network handler waiting for the lock: the first time the lock falls free
+// it puts side 1 on its strike, as a received fighter state may.
+void strike_arrives(pl_lock* l) {
+  pl_lock_freed_hook = nullptr;
+  pl_lock_enter(l);
+  place(&p1object, p1script, lab::SC_STRIKE, 400, 1);
+  pl_lock_leave(l);
+}
+
 TEST_F(Lab, EveryReturnOfTheTickLeavesTheLockFree) {
   ASSERT_TRUE(lock_free());
   stage.slowmo = 4;
@@ -746,6 +846,14 @@ TEST_F(Lab, EveryReturnOfTheTickLeavesTheLockFree) {
   fight_versus_main(0, 0);
   global_pause = 0;
   EXPECT_TRUE(lock_free());
+  // The ordinary tick lets a waiting handler in before the objects move: what it
+  // wrote is stepped and judged in the same call.
+  pl_lock_freed_hook = strike_arrives;
+  fight_versus_main(0, 0);
+  EXPECT_EQ(pl_lock_freed_hook, nullptr) << "the lock never fell free";
+  pl_lock_freed_hook = nullptr;
+  EXPECT_EQ(p1object.frame, 2);
+  EXPECT_EQ(p2object.hp, 113.0f);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 // that what lies on top shows where it is drawn.
 #include "picture_fixture.h"
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 using mdraw::PictureFrame;
@@ -17,8 +20,9 @@ enum { STAND = 0, LP = 7, HIT_LIGHT = 63, KNOCK_DOWN = 67, SUPER_ART = 44, SPARK
 
 class FightPictures : public PictureFrame {
  protected:
-  // RGB of the back buffer at a design-grid point (the 2D view maps the grid
-  // 1:1 onto the 640 x 480 buffer).
+  // RGB of the back buffer at a pixel. (The 2D view, seen from 2 units away,
+  // shows the design grid at 0.866 of the window's size around its centre, so
+  // a pixel lies near, not on, the design point of the same numbers.)
   static uint32_t pixel(int x, int y) {
     uint8_t p[4] = {};
     pl_gfx_read_pixels(x, y, 1, 1, p);
@@ -60,6 +64,48 @@ TEST_F(FightPictures, MidFightWithASparkAndTheDisplay) {
   for (int f = 0; f < 4; f++) tick();
   shot("mid_fight.png");
   EXPECT_NE(pixel(320, 8), 0u);  // the top plate
+  // The gauge bars, each found as the pixels of the lower half that a full
+  // gauge changes against an empty one (whatever lies behind): side 2's bar is
+  // side 1's mirrored about the window's centre, row by row, and so lies inside
+  // the window. (The two samplings may round a texel edge either way: a pixel
+  // of slack.)
+  struct Extent {
+    int left = 640, right = -1, count = 0;
+  };
+  auto bar = [&](float* gauge, float* shown) {
+    const int top = 240, rows = 240;
+    std::vector<uint8_t> empty(640 * rows * 4), full(640 * rows * 4);
+    *gauge = *shown = 0.0f;
+    tick();
+    EXPECT_EQ(pl_gfx_read_pixels(0, top, 640, rows, empty.data()), 1);
+    *gauge = *shown = 100.0f;
+    tick();
+    EXPECT_EQ(pl_gfx_read_pixels(0, top, 640, rows, full.data()), 1);
+    *gauge = *shown = 0.0f;
+    std::map<int, Extent> by_row;
+    for (int y = 0; y < rows; y++)
+      for (int x = 0; x < 640; x++)
+        if (memcmp(&empty[(y * 640 + x) * 4], &full[(y * 640 + x) * 4], 3) != 0) {
+          Extent& e = by_row[top + y];
+          e.left = std::min(e.left, x);
+          e.right = std::max(e.right, x);
+          e.count++;
+        }
+    return by_row;
+  };
+  p2object.gauge = stage.gauge_disp2 = 0.0f;
+  std::map<int, Extent> bar1 = bar(&p1object.gauge, &stage.gauge_disp1);
+  std::map<int, Extent> bar2 = bar(&p2object.gauge, &stage.gauge_disp2);
+  ASSERT_GE(bar1.size(), 10u) << "side 1's bar shows";
+  EXPECT_EQ(bar2.size(), bar1.size());
+  for (auto& [y, e1] : bar1) {
+    SCOPED_TRACE(y);
+    ASSERT_EQ(bar2.count(y), 1u);
+    const Extent& e2 = bar2[y];
+    EXPECT_NEAR(e2.left, 639 - e1.right, 1);
+    EXPECT_NEAR(e2.right, 639 - e1.left, 1);
+    EXPECT_NEAR(e2.count, e1.count, 4);
+  }
 }
 
 TEST_F(FightPictures, SuperArtWithOverlayCutInAndAfterimages) {

@@ -18,6 +18,7 @@ struct Draw {
   float tu, tv;      // texture coordinates of vertex 0 (the source's left, top)
   uint32_t colour;   // of vertex 0
   float x0, y0;      // vertex 0 on the design grid
+  float x1, y1;      // vertex 1: the source's top edge runs from vertex 0 to it
   float xmin, xmax;  // horizontal extent on the design grid
 };
 
@@ -62,6 +63,8 @@ inline std::vector<Draw> recorded_draws() {
       d.colour = r->v[0].color;
       d.x0 = r->v[0].x * 320.0f;
       d.y0 = r->v[0].y * 240.0f;
+      d.x1 = r->v[1].x * 320.0f;
+      d.y1 = r->v[1].y * 240.0f;
       d.xmin = d.xmax = d.x0;
       for (int k = 1; k < 4; k++) {
         float x = r->v[k].x * 320.0f;
