@@ -139,7 +139,9 @@ TEST_F(Lab, KoSlowMotionRunsScriptsOnHalfItsCallsButPushApartOnAll) {
     fight_versus_main(0, 0);
     if (p1object.frame != before) steps++;
     // blink 0 -> 1 goes on; the call that brings it back to 0 returns.
-    if (i < 2) EXPECT_EQ(p1object.frame != before, i == 0) << "call " << i + 1;
+    if (i < 2) {
+      EXPECT_EQ(p1object.frame != before, i == 0) << "call " << i + 1;
+    }
   }
   EXPECT_EQ(steps, 60);
   EXPECT_EQ(stage.push_apart, 80);
@@ -382,7 +384,7 @@ TEST_F(Lab, ComboCountsHitsOnADefenderInDamage) {
     SCOPED_TRACE(chip);
     std::vector<_SCRIPT> shot = {line(lab::SPR_PUNCH), line(lab::SPR_PUNCH)};
     for (auto& f : shot) {
-      f.attack = (int32_t)(ATTACK_ST | (chip ? ATTACK_HC : 0));
+      f.attack = (int32_t)ATTACK_ST | (chip ? (int32_t)ATTACK_HC : 0);
       f.damage = 16;
       f.hit_wait = 100;
     }
