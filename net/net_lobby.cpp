@@ -30,7 +30,7 @@ enum { KEY_DOWN = 0x01, KEY_UP = 0x02, KEY_DECIDE = 0x10, KEY_BACK = 0x20 };
 
 const _RECT2D kMessage = {112, 300, 624, 460};
 const _RECT2D kMessage2 = {112, 330, 624, 394};
-const _RECT2D kNotice = {112, 420, 624, 460};
+const _RECT2D kNotice = {112, 364, 624, 400};
 
 // What a join left behind in work[11]: tried in this visit (and so not tried
 // again), or failed and free to be tried again by choosing Client again.

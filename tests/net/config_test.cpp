@@ -184,7 +184,7 @@ class Lobby : public NetFolder {
     for (int i = 0; i < pl_gfx_rec_count(); i++) {
       const pl_rec* r = pl_gfx_rec_get(i);
       if (r->kind == PL_REC_DRAW && fabsf(r->v[0].x * 320.0f - 112.0f) < 0.01f &&
-          fabsf(r->v[0].y * 240.0f - 420.0f) < 0.01f)
+          fabsf(r->v[0].y * 240.0f - 364.0f) < 0.01f)
         seen = true;
     }
     pl_gfx_record(0);
