@@ -71,6 +71,13 @@ bool lobby_to_select(bool host) {
   return false;
 }
 
+// The other process may be some ticks behind this one: stay in the session a
+// while, so that it ends its own run before this one's goodbye ends its game.
+void linger() {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < until) paced_tick(0, 0);
+}
+
 bool log_has(const std::string& line) {
   for (int s = 0; s < IME_RING; s++)
     if (line == ime_ring_buffer[s]) return true;
@@ -119,6 +126,7 @@ int play(bool host, bool whole_match, const char* out) {
     }
     if (!whole_match && fought) break;
     if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
+    if (runmode.mode == RUN_LOBBY) break;                  // the other side went
     // The host walks in and strikes; the joiner stands.
     own_tick(host, host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0);
   }
@@ -126,6 +134,7 @@ int play(bool host, bool whole_match, const char* out) {
           c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0,
           chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
   fclose(fp);
+  linger();
   return 0;
 }
 
