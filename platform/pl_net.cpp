@@ -211,7 +211,8 @@ void on_event(pl_net* n, ENetEvent* ev) {
     case ENET_EVENT_TYPE_CONNECT:
       if (n->role == ROLE_HOST) {
         set_peer_timeouts(ev->peer);
-        // A session has two players: a third machine is turned away. A joiner
+        // A session has two players: a third machine is turned away, and so
+        // is everyone once the game has moved on with its peer. A joiner
         // still in its handshake is not yet a player: one that gave up (its
         // goodbye lost on a bad line) would otherwise hold the seat until
         // the line times out, so the newest connection takes its place.
