@@ -160,8 +160,11 @@ int play_leave(bool host, bool in_match, const char* out) {
     int fight_ticks = 0;
     for (int t = 0; t < 6000; t++) {
       const bool choosing = runmode.mode == RUN_SELECT;
+      // Back counts once the opening is over: the host's decide may come in
+      // while this side still opens, so back is held until it is taken.
       if (!in_match && choosing && stage.work[10] != 0) {
         own_tick(false, 0x20);
+        if (runmode.mode == RUN_SELECT) continue;
         fprintf(fp, "gone %lld mode %d\n", now_ms(), runmode.mode);
         fclose(fp);
         return runmode.mode == RUN_TITLE ? 0 : 4;
