@@ -44,6 +44,8 @@ static void fight_sequence(void) {
 }
 
 static void tick(void) {
+  // A network game whose peer went ends before this tick's screen runs.
+  net_end_if_peer_left();
   GetInput(&gkey1, p1object.dir, &gkey2, p2object.dir);
   // In a network game this machine's keys drive only its own side; the other
   // side is the peer's, and moves by its messages alone. Sides exist only on

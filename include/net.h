@@ -48,6 +48,21 @@ uint32_t get_connect_id(int32_t num);
 int32_t net_check(void);
 int32_t opensession(int32_t mode);
 
+// A peer that goes. The handler sets net_peer_left when the recorded peer is
+// destroyed (it left, or its line stopped answering); this machine's own
+// closes clear it again. In the select or a fight, net_end_if_peer_left (run
+// by the window procedure before every tick's screen) then ends the network
+// game here and goes back to the lobby, which says that the other player
+// left (net_left_notice 1) until the next choice.
+extern int32_t net_peer_left;
+extern int32_t net_left_notice;
+void net_end_if_peer_left(void);
+// Reads and clears net_peer_left (under the lock the handler writes it with).
+int32_t net_take_peer_left(void);
+// From the hand-over to the select on, the session takes no new player; the
+// next lobby visit starts a session of its own.
+int32_t seal_session(void);
+
 // The largest n <= max such that the first n bytes of the CP932 text s (of
 // length len) end on a character boundary.
 size_t net_cp932_cut(const char* s, size_t len, size_t max);

@@ -20,6 +20,8 @@ const char kHosting[] = "\x83\x5A\x83\x62\x83\x56\x83\x87\x83\x93\x82\xF0\x90\xB
 const char kJoining[] = "\x83\x5A\x83\x62\x83\x56\x83\x87\x83\x93\x82\xC9\x90\xDA\x91\xB1\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7";
 const char kReloaded[] = "\x90\xDD\x92\xE8\x82\xF0\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x82\xDC\x82\xB5\x82\xBD";
 const char kHostCancelled[] = "\x83\x5A\x83\x62\x83\x56\x83\x87\x83\x93\x90\xB6\x90\xAC\x82\xF0\x92\x86\x8E\x7E\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+// "The other player has left."
+const char kPeerLeft[] = "\x91\xCE\x90\xED\x91\x8A\x8E\xE8\x82\xAA\x91\xDE\x8F\x6F\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
 const char kJoinCancelled[] = "\x83\x5A\x83\x62\x83\x56\x83\x87\x83\x93\x82\xD6\x82\xCC\x8E\x51\x89\xC1\x82\xF0\x92\x86\x8E\x7E\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
 
 enum { ST_MENU = 0, ST_WORKING = 1, ST_CANCELLED = 2, ST_UNUSABLE = 3 };
@@ -28,6 +30,11 @@ enum { KEY_DOWN = 0x01, KEY_UP = 0x02, KEY_DECIDE = 0x10, KEY_BACK = 0x20 };
 
 const _RECT2D kMessage = {112, 300, 624, 460};
 const _RECT2D kMessage2 = {112, 330, 624, 394};
+const _RECT2D kNotice = {112, 364, 624, 400};
+
+// What a join left behind in work[11]: tried in this visit (and so not tried
+// again), or failed and free to be tried again by choosing Client again.
+enum { JOIN_TRIED = 1, JOIN_FAILED = 2 };
 
 void sprite(int32_t n, int32_t x, int32_t y) {
   putsprite(&systemsprite[n], x, y, 2.0f, 2.0f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT, nullptr);
@@ -52,6 +59,7 @@ bool back_to_title(void) {
   runmode.mode = RUN_TITLE;
   runmode.step = 0;
   voiceplay(systemvoice, 4);
+  net_left_notice = 0;
   close_session();
   close_network();
   return leave();
@@ -75,6 +83,7 @@ bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
   pl_gfx_clear(0xFF000000u);
   pl_gfx_begin_scene();
   if (runmode.step == 1) {
+    if (net_take_peer_left()) net_left_notice = 1;
     if (global_pause == 0) {
       w[0] = (w[0] + 2) % 160;
       w[1] -= 17;
@@ -124,6 +133,8 @@ bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
         }
         if (keys & KEY_DECIDE) {
           w[3] = ST_WORKING;
+          net_left_notice = 0;
+          if (w[4] == CUR_CLIENT && w[11] == JOIN_FAILED) w[11] = 0;
           voiceplay(systemvoice, 4);
           return leave();
         }
@@ -142,10 +153,7 @@ bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
           }
         } else if (w[4] == CUR_CLIENT) {
           printstring(kMessage, kJoining, 255, 255, 255);
-          if (w[11] == 0) {
-            add_to_session();
-            w[11] = 1;
-          }
+          if (w[11] == 0) w[11] = add_to_session() ? JOIN_TRIED : JOIN_FAILED;
           if (keys & KEY_BACK) {
             w[3] = ST_CANCELLED;
             voiceplay(systemvoice, 4);
@@ -170,6 +178,7 @@ bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
           printfont(r, 1.2f, 1.2f, get_namestring(i));
         }
         if (get_connect_num() > 1) {
+          seal_session();
           runmode.netplay = 1;
           runmode.mode = RUN_SELECT;
           runmode.step = 0;
@@ -191,6 +200,7 @@ bool network_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
         break;
       default: break;
     }
+    if (net_left_notice == 1) printstring(kNotice, kPeerLeft, 255, 170, 102);
     if (w[2] == 0) {
       putsprite(&systemsprite[36], 1600, -48, 8.0f, 4.0f, 0,
                 ((uint32_t)w[1] << 24) | 0x00FFFFFFu, SPRITE_DIR_RIGHT, nullptr);

@@ -283,6 +283,10 @@ int32_t netcallback(void* usercontext, uint32_t messagetype, void* pmes) {
       }
       break;
     case PL_NET_DESTROY_PLAYER:
+      // The recorded peer going is what ends a network game; the game thread
+      // acts on it (closing the session waits for this thread).
+      if (pmes && id_index == 2 && ((const pl_net_player*)pmes)->id == id_list[1])
+        net_peer_left = 1;
       if (id_index > 0) id_index--;
       id_name_uni[id_index][0] = 0;
       id_name_asc[id_index][0] = 0;

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "app.h"
+#include "audio.h"
 #include "net.h"
 #include "pl_codepage.h"
 #include "pl_files.h"
@@ -24,6 +25,8 @@ char netname_uni[NET_WIDE], ipaddr_uni[NET_WIDE], port_uni[NET_WIDE], session_un
 const uint8_t guidvalue[16] = {0x5a, 0x1c, 0x7e, 0x30, 0x94, 0x4b, 0x4d, 0x21,
                                0xa2, 0x6f, 0x0e, 0x83, 0xd5, 0x19, 0x6c, 0xb7};
 uint32_t net_join_wait_ms = PL_NET_JOIN_WAIT_MS;
+int32_t net_peer_left;
+int32_t net_left_notice;
 
 size_t net_cp932_cut(const char* s, size_t len, size_t max) {
   size_t n = 0;
@@ -78,6 +81,14 @@ void reset_players(void) {
   pl_lock_leave(&global_cs);
 }
 
+// This machine's own close reports the peer destroyed as well: that is no
+// peer leaving.
+void forget_own_departures(void) {
+  pl_lock_enter(&global_cs);
+  net_peer_left = 0;
+  pl_lock_leave(&global_cs);
+}
+
 void init_object_buffer(_OBJECT_SENDER* b) {
   memset(b, 0, sizeof *b);
   b->tobi_slot = -1;
@@ -124,6 +135,7 @@ int32_t init_network(void) {
     pl_net_release(lp8p);
     lp8p = nullptr;
   }
+  forget_own_departures();
   reset_players();
   global_netswitch = 0;
   net_refpoint += 1;
@@ -173,6 +185,7 @@ int32_t add_to_session(void) {
 
 int32_t close_session(void) {
   if (lp8p) pl_net_close(lp8p);
+  forget_own_departures();
   return 1;
 }
 
@@ -190,6 +203,7 @@ int32_t close_network(void) {
     pl_net_release(lp8p);
     lp8p = nullptr;
   }
+  forget_own_departures();
   net_refpoint = 0;
   global_netswitch = 0;
   return 1;
@@ -259,6 +273,38 @@ uint32_t get_connect_id(int32_t num) {
   const uint32_t id = id_list[num];
   pl_lock_leave(&global_cs);
   return id;
+}
+int32_t net_take_peer_left(void) {
+  pl_lock_enter(&global_cs);
+  const int32_t left = net_peer_left;
+  net_peer_left = 0;
+  pl_lock_leave(&global_cs);
+  return left;
+}
+
+void net_end_if_peer_left(void) {
+  if (runmode.netplay != 1) return;
+  const int32_t m = runmode.mode;
+  if (m != RUN_SELECT && m != RUN_ROUND_INTRO && m != RUN_FIGHT && m != RUN_ROUND_OVER) return;
+  if (!net_take_peer_left()) return;
+  // Nobody is left to play against: the session goes, and with it the
+  // match's pause (the peer's or this machine's) and any open chat line.
+  close_session();
+  close_network();
+  if (chatsw != 0) {
+    chatsw = 0;
+    IME_open(0);
+  }
+  global_pause = 0;
+  StopMIDI();
+  runmode.mode = RUN_LOBBY;
+  runmode.step = 0;
+  net_left_notice = 1;
+}
+
+int32_t seal_session(void) {
+  if (lp8p) pl_net_take_joiners(lp8p, 0);
+  return 1;
 }
 int32_t net_check(void) { return global_netswitch; }
 int32_t opensession(int32_t mode) {

@@ -57,6 +57,7 @@ struct pl_net {
   bool stop;
   std::vector<OutMsg> out;
   uint32_t drop_request;
+  bool take_joiners;
   int role;
   int join_state;
   uint32_t self_id;
@@ -210,11 +211,15 @@ void on_event(pl_net* n, ENetEvent* ev) {
     case ENET_EVENT_TYPE_CONNECT:
       if (n->role == ROLE_HOST) {
         set_peer_timeouts(ev->peer);
-        // A session has two players: a third machine is turned away. A joiner
+        // A session has two players: a third machine is turned away, and so
+        // is everyone once the game has moved on with its peer. A joiner
         // still in its handshake is not yet a player: one that gave up (its
         // goodbye lost on a bad line) would otherwise hold the seat until
         // the line times out, so the newest connection takes its place.
-        if (n->peer) {
+        pthread_mutex_lock(&n->lock);
+        const bool seat_offered = n->take_joiners;
+        pthread_mutex_unlock(&n->lock);
+        if (n->peer || !seat_offered) {
           enet_peer_disconnect_now(ev->peer, REFUSE_FULL);
         } else {
           if (n->pending && n->pending != ev->peer) enet_peer_disconnect_now(n->pending, REFUSE_FULL);
@@ -365,6 +370,7 @@ void end_session(pl_net* n) {
   n->pending = nullptr;
   pthread_mutex_lock(&n->lock);
   n->role = ROLE_NONE;
+  n->take_joiners = true;
   n->out.clear();
   n->peer_id = 0;
   n->self_id = 0;
@@ -386,6 +392,7 @@ pl_net* pl_net_create(pl_net_handler handler, void* context) {
   pl_net* n = new pl_net();
   n->handler = handler;
   n->context = context;
+  n->take_joiners = true;
   pthread_mutex_init(&n->lock, nullptr);
   pthread_cond_init(&n->cond, nullptr);
   struct timespec ts;
@@ -537,6 +544,14 @@ int pl_net_drop_player(pl_net* n, uint32_t id) {
     ok = 1;
   }
   return ok;
+}
+
+int pl_net_take_joiners(pl_net* n, int on) {
+  if (!n) return 1;
+  pthread_mutex_lock(&n->lock);
+  n->take_joiners = on != 0;
+  pthread_mutex_unlock(&n->lock);
+  return 1;
 }
 
 int pl_net_close(pl_net* n) {

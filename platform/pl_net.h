@@ -61,6 +61,9 @@ int pl_net_send(pl_net* net, uint32_t to, const void* data, uint32_t size, int r
 int pl_net_player_name(pl_net* net, uint32_t id, char* out, size_t cap);
 // Removes the peer `id` from the session. 1 done, 0 no such peer.
 int pl_net_drop_player(pl_net* net, uint32_t id);
+// Whether a host takes a new player: 1 (the start) offers a free seat, 0
+// turns every new connection away, also the seat of a peer that has gone. 1.
+int pl_net_take_joiners(pl_net* net, int on);
 // Ends the session: the peer is told, then the peer (if any) and the own
 // player are reported destroyed, and the network thread ends. Always 1.
 int pl_net_close(pl_net* net);

@@ -1,5 +1,6 @@
 // The network configuration file, the peer's set-up and closing, and the lobby
 // driven tick by tick against a peer in this process.
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include "net_fixture.h"
 #include "pl_gfx.h"
+#include "render.h"
 
 namespace {
 
@@ -173,6 +175,21 @@ class Lobby : public NetFolder {
     NetFolder::TearDown();
   }
   void tick(int32_t key = 0) { network_draw(key, 0, &stage); }
+  // One tick, and whether it drew the line that says the other player left:
+  // a text at the left of the message panel, below the choice's two lines.
+  bool tick_shows_notice() {
+    pl_gfx_record(1);
+    tick();
+    bool seen = false;
+    for (int i = 0; i < pl_gfx_rec_count(); i++) {
+      const pl_rec* r = pl_gfx_rec_get(i);
+      if (r->kind == PL_REC_DRAW && fabsf(r->v[0].x * 320.0f - 112.0f) < 0.01f &&
+          fabsf(r->v[0].y * 240.0f - 364.0f) < 0.01f)
+        seen = true;
+    }
+    pl_gfx_record(0);
+    return seen;
+  }
 };
 
 TEST_F(Lobby, HostWaitsForThePeerThenGoesToTheSelect) {
@@ -188,6 +205,10 @@ TEST_F(Lobby, HostWaitsForThePeerThenGoesToTheSelect) {
   for (int i = 0; i < 200 && get_connect_num() < 1; i++) usleep(10 * 1000);
   EXPECT_EQ(get_connect_num(), 1);  // the own player
   EXPECT_STREQ(get_namestring(0), "lobbyist");
+  // The own player alone does not take the lobby on.
+  for (int i = 0; i < 3; i++) tick();
+  EXPECT_EQ(runmode.mode, RUN_LOBBY);
+  EXPECT_EQ(stage.work[3], 1);
 
   Peer peer;
   peer.net = pl_net_create(Peer::handler, &peer);
@@ -223,6 +244,127 @@ TEST_F(Lobby, ClientJoinsAndMovesOnTheTickOfTheJoin) {
   tick();
   EXPECT_EQ(get_server_clientmode(), 1);
   EXPECT_EQ(runmode.mode, RUN_SELECT);
+}
+
+// A join with no host up fails; going back to the menu and choosing Client
+// again tries again, and joins once the host is there.
+TEST_F(Lobby, AFailedJoinIsTriedAgainByChoosingClientAgain) {
+  net_join_wait_ms = 300;
+  tick();
+  tick(0x01);  // "client"
+  tick(0x10);
+  tick();  // the join: nobody hosts yet
+  EXPECT_EQ(get_server_clientmode(), 1);
+  EXPECT_EQ(runmode.mode, RUN_LOBBY);
+  EXPECT_EQ(get_connect_num(), 0);
+  tick(0x20);  // cancel
+  EXPECT_EQ(stage.work[3], 2);
+  tick(0x20);  // back to the menu
+  EXPECT_EQ(stage.work[3], 0);
+  EXPECT_EQ(stage.work[4], 1);
+  Peer host;
+  host.net = pl_net_create(Peer::handler, &host);
+  ASSERT_EQ(pl_net_host(host.net, (uint16_t)port), 1);
+  tick(0x10);  // client again
+  tick();
+  EXPECT_EQ(runmode.mode, RUN_SELECT);
+  EXPECT_EQ(get_connect_num(), 2);
+  net_join_wait_ms = PL_NET_JOIN_WAIT_MS;
+}
+
+// Reload: the file is read again while the choice is worked, back returns to
+// the menu (not to a cancel), and hosting afterwards uses what was read.
+TEST_F(Lobby, ReloadReadsTheSettingsAgainAndBackGoesToTheMenu) {
+  tick();
+  tick(0x01);
+  for (int i = 0; i < 5; i++) tick();
+  tick(0x01);
+  ASSERT_EQ(stage.work[4], 2);  // "reload"
+  const int moved = port + 1;
+  config("USERNAME lobbyist\nSESSIONNAME reloaded\nPORT " + std::to_string(moved) + "\n");
+  tick(0x10);
+  EXPECT_EQ(stage.work[3], 1);
+  EXPECT_STREQ(get_session(), "RERUROZAVOZE");  // not yet: the choice is worked next tick
+  tick();
+  EXPECT_STREQ(get_session(), "reloaded");
+  EXPECT_STREQ(get_port(), std::to_string(moved).c_str());
+  EXPECT_EQ(stage.work[12], 1);  // the identifier list went on this tick
+  EXPECT_EQ(runmode.mode, RUN_LOBBY);
+  tick(0x20);
+  EXPECT_EQ(stage.work[3], 0);  // the menu, not a cancel
+  EXPECT_EQ(stage.work[4], 2);
+  EXPECT_EQ(runmode.mode, RUN_LOBBY);
+  // Up to "host" and host: on the port just read.
+  for (int i = 0; i < 6; i++) tick(0x02);
+  for (int i = 0; i < 6; i++) tick(0x02);
+  ASSERT_EQ(stage.work[4], 0);
+  tick(0x10);
+  tick();
+  Peer guest;
+  guest.net = pl_net_create(Peer::handler, &guest);
+  ASSERT_EQ(pl_net_connect(guest.net, "127.0.0.1", (uint16_t)moved, 3000), 1);
+  for (int i = 0; i < 200 && get_connect_num() < 2; i++) usleep(10 * 1000);
+  tick();
+  EXPECT_EQ(runmode.mode, RUN_SELECT);
+}
+
+// The peer leaves once the game is in the select. Until this machine is back
+// in the lobby its seat is offered to nobody; the next tick ends the game here,
+// and the lobby says why until the next choice, then hosts anew.
+TEST_F(Lobby, APeerThatLeavesTheSelectEndsTheGameAndItsSeatIsNotOffered) {
+  ASSERT_EQ(InitFont(), 1);
+  tick();
+  tick(0x10);
+  tick();
+  Peer guest;
+  guest.net = pl_net_create(Peer::handler, &guest);
+  ASSERT_EQ(pl_net_connect(guest.net, "127.0.0.1", (uint16_t)port, 3000), 1);
+  for (int i = 0; i < 200 && get_connect_num() < 2; i++) usleep(10 * 1000);
+  tick();
+  ASSERT_EQ(runmode.mode, RUN_SELECT);
+  pl_net_close(guest.net);  // the peer leaves
+  for (int i = 0; i < 300 && get_connect_num() > 1; i++) usleep(10 * 1000);
+  ASSERT_EQ(get_connect_num(), 1);
+  Peer stranger;
+  stranger.net = pl_net_create(Peer::handler, &stranger);
+  EXPECT_EQ(pl_net_connect(stranger.net, "127.0.0.1", (uint16_t)port, 500), 0);
+  EXPECT_EQ(get_connect_num(), 1);
+
+  net_end_if_peer_left();  // the first step of the next tick
+  EXPECT_EQ(runmode.mode, RUN_LOBBY);
+  EXPECT_EQ(runmode.step, 0);
+  EXPECT_EQ(lp8p, nullptr);
+  tick();  // set-up
+  EXPECT_TRUE(tick_shows_notice());
+  tick(0x10);  // host again
+  tick();
+  EXPECT_FALSE(tick_shows_notice());
+  ASSERT_EQ(pl_net_connect(stranger.net, "127.0.0.1", (uint16_t)port, 3000), 1);
+  for (int i = 0; i < 200 && get_connect_num() < 2; i++) usleep(10 * 1000);
+  tick();
+  EXPECT_EQ(runmode.mode, RUN_SELECT);
+  ReleaseFont();
+}
+
+// A peer that joins the hosted session and leaves before the lobby's next
+// tick is shown gone there; the lobby goes on waiting.
+TEST_F(Lobby, APeerThatLeavesDuringTheLobbyIsShownGone) {
+  ASSERT_EQ(InitFont(), 1);
+  tick();
+  tick(0x10);
+  tick();
+  {
+    Peer guest;
+    guest.net = pl_net_create(Peer::handler, &guest);
+    ASSERT_EQ(pl_net_connect(guest.net, "127.0.0.1", (uint16_t)port, 3000), 1);
+    for (int i = 0; i < 200 && get_connect_num() < 2; i++) usleep(10 * 1000);
+  }
+  for (int i = 0; i < 300 && get_connect_num() > 1; i++) usleep(10 * 1000);
+  EXPECT_TRUE(tick_shows_notice());
+  EXPECT_EQ(runmode.mode, RUN_LOBBY);
+  EXPECT_EQ(stage.work[3], 1);
+  EXPECT_STREQ(get_namestring(1), "");
+  ReleaseFont();
 }
 
 TEST_F(Lobby, MenuCursorTimingAndTheWayBack) {

@@ -10,6 +10,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -70,6 +71,13 @@ bool lobby_to_select(bool host) {
   return false;
 }
 
+// The other process may be some ticks behind this one: stay in the session a
+// while, so that it ends its own run before this one's goodbye ends its game.
+void linger() {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < until) paced_tick(0, 0);
+}
+
 bool log_has(const std::string& line) {
   for (int s = 0; s < IME_RING; s++)
     if (line == ime_ring_buffer[s]) return true;
@@ -118,12 +126,70 @@ int play(bool host, bool whole_match, const char* out) {
     }
     if (!whole_match && fought) break;
     if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
+    if (runmode.mode == RUN_LOBBY) break;                  // the other side went
     // The host walks in and strikes; the joiner stands.
     own_tick(host, host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0);
   }
   fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n", runmode.mode,
           c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0,
           chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
+  fclose(fp);
+  linger();
+  return 0;
+}
+
+long long now_ms() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);  // one clock for both processes
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+// The joiner goes away: from the select with its back press (a goodbye), once
+// the host has decided and waits for it; or in the middle of the fight without
+// a word (the process dies, the line just stops answering). Both decide at
+// once. The host plays on until it is back in the lobby, and says when.
+int play_leave(bool host, bool in_match, const char* out) {
+  FILE* fp = fopen(out, "w");
+  if (!fp) return 2;
+  if (!lobby_to_select(host)) {
+    fprintf(fp, "no-select\n");
+    fclose(fp);
+    return 3;
+  }
+  if (!host) {
+    int fight_ticks = 0;
+    for (int t = 0; t < 6000; t++) {
+      const bool choosing = runmode.mode == RUN_SELECT;
+      // Back counts once the opening is over: the host's decide may come in
+      // while this side still opens, so back is held until it is taken.
+      if (!in_match && choosing && stage.work[10] != 0) {
+        own_tick(false, 0x20);
+        if (runmode.mode == RUN_SELECT) continue;
+        fprintf(fp, "gone %lld mode %d\n", now_ms(), runmode.mode);
+        fclose(fp);
+        return runmode.mode == RUN_TITLE ? 0 : 4;
+      }
+      if (runmode.mode == RUN_FIGHT && ++fight_ticks == 60) {
+        fprintf(fp, "gone %lld mode %d\n", now_ms(), runmode.mode);
+        fclose(fp);
+        raise(SIGKILL);
+      }
+      own_tick(false, in_match && choosing && stage.work[12] == 0 ? 0x10 : 0);
+    }
+    fprintf(fp, "never-gone\n");
+    fclose(fp);
+    return 5;
+  }
+  bool fought = false;
+  long long back = -1;
+  for (int t = 0; t < 6000 && back < 0; t++) {
+    if (runmode.mode == RUN_FIGHT) fought = true;
+    if (runmode.mode == RUN_LOBBY) back = now_ms();
+    else own_tick(true, runmode.mode == RUN_SELECT && stage.work[10] == 0 ? 0x10 : 0);
+  }
+  for (int t = 0; t < 10; t++) paced_tick(0, 0);  // the lobby sets itself up and says why
+  fprintf(fp, "back %lld mode %d fought %d notice %d\n", back, runmode.mode, fought ? 1 : 0,
+          net_left_notice);
   fclose(fp);
   return 0;
 }
@@ -134,7 +200,10 @@ TEST(NetE2EChild, Play) {
   const bool host = strcmp(role, "host") == 0;
   if (getenv("TV_E2E_LOSS")) pl_net_set_loss(20, host ? 7 : 11);
   ASSERT_TRUE(mh_boot(getenv("TV_E2E_DIR")));
-  EXPECT_EQ(play(host, getenv("TV_E2E_WHOLE") != nullptr, getenv("TV_E2E_OUT")), 0);
+  if (const char* leave = getenv("TV_E2E_LEAVE"))
+    EXPECT_EQ(play_leave(host, strcmp(leave, "match") == 0, getenv("TV_E2E_OUT")), 0);
+  else
+    EXPECT_EQ(play(host, getenv("TV_E2E_WHOLE") != nullptr, getenv("TV_E2E_OUT")), 0);
   mh_shutdown();
 }
 
@@ -167,9 +236,10 @@ std::string make_folder(const std::string& root, const char* name, int port) {
   return d;
 }
 
-pid_t start(const char* role, const Side& s, bool whole, bool loss) {
+pid_t start(const char* role, const Side& s, bool whole, bool loss, const char* leave) {
   pid_t pid = fork();
   if (pid != 0) return pid;
+  if (leave) setenv("TV_E2E_LEAVE", leave, 1);
   setenv("TV_E2E_ROLE", role, 1);
   setenv("TV_E2E_DIR", s.dir.c_str(), 1);
   setenv("TV_E2E_OUT", s.out.c_str(), 1);
@@ -242,7 +312,7 @@ class NetEndToEnd : public ::testing::Test {
     std::string cmd = "rm -rf '" + root + "'";
     (void)system(cmd.c_str());
   }
-  void run(bool whole, bool loss, int port, int seconds) {
+  void run(bool whole, bool loss, int port, int seconds, const char* leave = nullptr) {
     host.dir = make_folder(root, "host", port);
     guest.dir = make_folder(root, "guest", port);
     ASSERT_FALSE(host.dir.empty());
@@ -250,8 +320,8 @@ class NetEndToEnd : public ::testing::Test {
     host.out = root + "/host.txt";
     guest.out = root + "/guest.txt";
     fflush(nullptr);
-    host.pid = start("host", host, whole, loss);
-    guest.pid = start("guest", guest, whole, loss);
+    host.pid = start("host", host, whole, loss, leave);
+    guest.pid = start("guest", guest, whole, loss, leave);
     wait_both(&host, &guest, seconds);
   }
 };
@@ -297,6 +367,52 @@ TEST_F(NetEndToEnd, AFifthOfTheDatagramsLostStillReachesTheFight) {
   EXPECT_EQ(h.c2, 5);
   EXPECT_EQ(g.c1, h.c1);
   EXPECT_EQ(g.c2, h.c2);
+}
+
+// The peer goes: this machine ends the network game and is back in the lobby,
+// saying that the other player left, within the line's player timeout (5 s at
+// most, counted from the first message left unanswered) when the peer vanishes
+// without a word, and at once when it says goodbye.
+struct Leave {
+  long long gone = -1, back = -1;
+  int guest_mode = -1, mode = -1, fought = -1, notice = -1;
+};
+Leave parse_leave(const std::string& hs, const std::string& gs) {
+  Leave l;
+  sscanf(gs.c_str(), "gone %lld mode %d", &l.gone, &l.guest_mode);
+  sscanf(hs.c_str(), "back %lld mode %d fought %d notice %d", &l.back, &l.mode, &l.fought,
+         &l.notice);
+  return l;
+}
+
+TEST_F(NetEndToEnd, APeerThatVanishesMidMatchIsNoticedWithinTheTimeout) {
+  run(false, false, 30000 + (getpid() * 17 + 13) % 20000, 60, "match");
+  const std::string hs = read_all(host.out), gs = read_all(guest.out);
+  SCOPED_TRACE("host: " + hs + "guest: " + gs);
+  Leave l = parse_leave(hs, gs);
+  EXPECT_EQ(l.guest_mode, RUN_FIGHT);
+  EXPECT_EQ(l.fought, 1);
+  EXPECT_EQ(l.mode, RUN_LOBBY);
+  EXPECT_EQ(l.notice, 1);
+  ASSERT_GT(l.gone, 0);
+  ASSERT_GT(l.back, 0);
+  fprintf(stderr, "noticed after %lld ms\n", l.back - l.gone);
+  EXPECT_GE(l.back - l.gone, 1000);  // no goodbye came: the line had to time out
+  EXPECT_LE(l.back - l.gone, 5600);
+}
+
+TEST_F(NetEndToEnd, APeerThatLeavesTheSelectTakesTheOtherBackToTheLobby) {
+  run(false, false, 30000 + (getpid() * 17 + 19) % 20000, 60, "select");
+  const std::string hs = read_all(host.out), gs = read_all(guest.out);
+  SCOPED_TRACE("host: " + hs + "guest: " + gs);
+  Leave l = parse_leave(hs, gs);
+  EXPECT_EQ(l.guest_mode, RUN_TITLE);
+  EXPECT_EQ(l.fought, 0);
+  EXPECT_EQ(l.mode, RUN_LOBBY);
+  EXPECT_EQ(l.notice, 1);
+  ASSERT_GT(l.gone, 0);
+  ASSERT_GT(l.back, 0);
+  EXPECT_LE(l.back - l.gone, 1000);
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ inline void reset_net_globals() {
   memset(id_name_asc, 0, sizeof id_name_asc);
   netmode = 0;
   global_netswitch = 0;
+  net_peer_left = 0;
+  net_left_notice = 0;
   send_optimize_index1 = send_optimize_index2 = 0;
   send_oldmotion1 = send_oldmotion2 = -1;
   tobi_work = 0;

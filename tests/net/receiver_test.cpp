@@ -406,6 +406,73 @@ TEST_F(Receiver, RemovingThePeerCountsItOutOnce) {
   EXPECT_EQ(get_connect_num(), 1);
 }
 
+// The peer goes (the layer reports it destroyed) with this machine in each
+// screen of a network game; the next tick's first step ends the game here in
+// the select and the fights. The lobby keeps its session and says so itself,
+// and this machine's own close is no peer leaving.
+TEST_F(Receiver, APeerThatGoesEndsTheNetworkGameInTheSelectAndTheFights) {
+  enum { PEER_GOES, OWN_CLOSE };
+  struct Row {
+    int32_t mode;
+    int how;
+    bool chat;  // the chat line open (and so the game paused)
+    bool ends;
+  } rows[] = {
+      {RUN_SELECT, PEER_GOES, false, true},
+      {RUN_ROUND_INTRO, PEER_GOES, false, true},
+      {RUN_FIGHT, PEER_GOES, true, true},
+      {RUN_ROUND_OVER, PEER_GOES, false, true},
+      {RUN_LOBBY, PEER_GOES, false, false},
+      {RUN_SELECT, OWN_CLOSE, false, false},
+      {RUN_FIGHT, OWN_CLOSE, true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "mode " << r.mode << " how " << r.how);
+    if (!lp8p) {
+      lp8p = pl_net_create(netcallback, nullptr);
+      ASSERT_NE(lp8p, nullptr);
+      global_netswitch = 1;
+    }
+    pl_net_close(lp8p);
+    ASSERT_EQ(pl_net_fake_session(lp8p, SELF_ID, "ME", PEER_ID, "PEER", tap, &sent), 1);
+    ASSERT_EQ(get_connect_num(), 2);
+    net_peer_left = 0;  // the restart above is no departure of this row's
+    net_left_notice = 0;
+    runmode.mode = r.mode;
+    runmode.step = 5;
+    runmode.netplay = 1;
+    chatsw = r.chat ? 1 : 0;
+    global_pause = r.chat ? 1 : 0;
+    if (r.how == PEER_GOES) {
+      pl_net_drop_player(lp8p, PEER_ID);
+      EXPECT_EQ(get_connect_num(), 1);
+    } else {
+      close_session();
+    }
+    net_end_if_peer_left();
+    if (r.ends) {
+      EXPECT_EQ(lp8p, nullptr);  // the session and the network are closed
+      EXPECT_EQ(runmode.mode, RUN_LOBBY);
+      EXPECT_EQ(runmode.step, 0);
+      EXPECT_EQ(runmode.netplay, 1);
+      EXPECT_EQ(net_left_notice, 1);
+      EXPECT_EQ(chatsw, 0);
+      EXPECT_EQ(global_pause, 0);
+    } else {
+      EXPECT_NE(lp8p, nullptr);
+      EXPECT_EQ(runmode.mode, r.mode);
+      EXPECT_EQ(runmode.step, 5);
+      EXPECT_EQ(net_left_notice, 0);
+      EXPECT_EQ(chatsw, r.chat ? 1 : 0);
+    }
+    // Once handled, the next tick finds nothing more to do.
+    runmode.mode = r.mode;
+    runmode.step = 5;
+    net_end_if_peer_left();
+    EXPECT_EQ(runmode.mode, r.mode);
+  }
+}
+
 TEST_F(Receiver, APeersNameIsKeptToItsFirst40BytesOnACharacter) {
   // 39 letters and a kana: the kana would end at byte 41 and is left out whole.
   std::string name = std::string(39, 'n') + "\xE3\x81\x82";

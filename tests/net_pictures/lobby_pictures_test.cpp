@@ -65,6 +65,11 @@ TEST_F(LobbyPicture, MenuThenChatOverTheLobby) {
   shot("lobby_menu.png");
   network_draw(0x01, 0, &stage);
   shot("lobby_client.png");
+  // Back from a game whose peer went: the line under the choice says so.
+  net_left_notice = 1;
+  network_draw(0, 0, &stage);
+  shot("lobby_peer_left.png");
+  net_left_notice = 0;
 
   // A session in the headless form, so the chat has names and stays open.
   ASSERT_EQ(pl_net_fake_session(lp8p, 11, nullptr, 22, "\x8e\x8e\x8d\x87", nullptr, nullptr), 1);
