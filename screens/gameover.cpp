@@ -39,6 +39,8 @@ int32_t gameover(int32_t key1, int32_t key2, _STAGETYPE* stg) {
     w[W_COUNT] = 9;
     w[W_STATE] = 0;
     for (int k = 0; k < 10; k++) w[W_RISE + k] = 10 * k + 110;
+    w[W_DRIFT] = 0;
+    w[W_PIC_ALPHA] = 0;
     stg->blink = 0;
     stg->frame_count = 0;
   }

@@ -33,6 +33,10 @@ class Continue : public Screens {
 };
 
 TEST_F(Continue, LettersRiseForNineteenTicksThenEachDigitShowsThirtyTicks) {
+  // Words the fight before left behind: the set-up clears the picture's drift
+  // and alpha itself.
+  stage.work[22] = 7;
+  stage.work[23] = 200;
   for (int t = 1; t <= 19; t++) {
     record();
     tick(0x10);  // no rematch while the letters rise
@@ -48,6 +52,13 @@ TEST_F(Continue, LettersRiseForNineteenTicksThenEachDigitShowsThirtyTicks) {
     record();
     tick();
     ASSERT_EQ(digit(), 9 - (t - 20) / 30) << t;
+    if (t <= 21) {
+      // The picture fades in from its top line, 17 steps of alpha a tick.
+      std::vector<Drawn> pic = drawn_of('s', 124);
+      ASSERT_EQ(pic.size(), 1u) << t;
+      EXPECT_FLOAT_EQ(pic[0].y, -80.0f) << t;
+      EXPECT_EQ(pic[0].colour >> 24, t == 20 ? 0u : 17u) << t;
+    }
     ASSERT_EQ(runmode.mode, RUN_GAME_OVER);
     if (t < 319) {
       ASSERT_TRUE(presented()) << t;
