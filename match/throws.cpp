@@ -36,10 +36,11 @@ void throw_side(_MATCHSIDE* t, _MATCHSIDE* v, _RETTYPE* r) {
       if (spark == 2 || spark == 12) voiceplay(systemvoice, 1);
       const sbody* vb = judge_piece0(vi, v->sprite);
       const sbody* ta = judge_piece0(th, t->sprite);
-      int32_t dx = vb ? vb->body_box[0] : 0;
-      int32_t x = th->dir == 1 ? vi->xpos + dx : vi->xpos - dx;
-      int32_t y = th->ypos + (ta ? ta->attack_box[1] : 0);
-      match_spark(spark, x, y, th);
+      // The boxes come from the sprite files: the place is held to the stage range.
+      const int64_t dx = vb ? vb->body_box[0] : 0;
+      const int64_t x = th->dir == 1 ? (int64_t)vi->xpos + dx : (int64_t)vi->xpos - dx;
+      const int64_t y = (int64_t)th->ypos + (ta ? ta->attack_box[1] : 0);
+      match_spark(spark, stage_coord(x), stage_coord(y), th);
     }
   }
 

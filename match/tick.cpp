@@ -183,9 +183,13 @@ void spawn_and_face(_MATCHSIDE* s, _MATCHSIDE* o) {
   const _SCRIPT* fr = frame_in_force(f);
   if (!fr) return;
   if (fr->spawn_no != -1) {  // the frame in force names no spawn outside the table
-    int32_t x = f->dir == 1 ? f->xpos + fr->spawn_dx : f->xpos - fr->spawn_dx;
-    create_obj(fr->spawn_no, tobiobject, tobiscript[fr->spawn_no], x, f->ypos + fr->spawn_dy,
-               TOBIOBJECT_SLOTS, s->side, f->power, f->dir, fr->spawn_durability);
+    // The offsets come from the file: the place is held to the stage range.
+    const int64_t x = f->dir == 1 ? (int64_t)f->xpos + fr->spawn_dx
+                                  : (int64_t)f->xpos - fr->spawn_dx;
+    const int64_t y = (int64_t)f->ypos + fr->spawn_dy;
+    create_obj(fr->spawn_no, tobiobject, tobiscript[fr->spawn_no], stage_coord(x),
+               stage_coord(y), TOBIOBJECT_SLOTS, s->side, f->power, f->dir,
+               fr->spawn_durability);
   }
   if (fr->cancel_level <= 16 && runmode.mode != RUN_ROUND_OVER)
     f->dir = f->xpos < o->obj->xpos ? 1 : -1;
