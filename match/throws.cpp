@@ -1,12 +1,25 @@
 // A running throw: only the pool objects and the thrower advance; the throw
 // judgement places the victim, the damage of each throw frame is applied, and
-// the thrower's throw-end frame releases the victim into its reaction.
+// the thrower's throw-end frame releases the victim into its reaction. A
+// thrower that leaves its throw scripts ends the throw without a release.
 #include "app.h"
 #include "match.h"
 #include "match_local.h"
 #include "net.h"
 
 namespace {
+
+// A throw can end only on a script with a throw frame (a grab or an end frame):
+// a thrower that left them, by a jump in its script or by a peer's fighter
+// state, would otherwise hold both sides in throw ticks for good.
+bool on_throw_script(const _OBJECT* o) {
+  const int32_t n = script_frames_of(o->script, o->script_no);
+  for (int32_t i = 0; i < n; i++) {
+    const _SCRIPT* f = script_frame(o->script, i, o->script_no);
+    if (f && (f->attack & (ATTACK_NS | ATTACK_NE))) return true;
+  }
+  return false;
+}
 
 void throw_side(_MATCHSIDE* t, _MATCHSIDE* v, _RETTYPE* r) {
   _OBJECT* th = t->obj;
@@ -18,6 +31,11 @@ void throw_side(_MATCHSIDE* t, _MATCHSIDE* v, _RETTYPE* r) {
   runscript(&testenvironment, th, t->path, t->apath, t->script);
   const _SCRIPT* fr = frame_in_force(th);
   if (fr && fr->voice != -1) voiceplay(t->voice, fr->voice);
+  if (!on_throw_script(th)) {
+    // The victim goes on with its own script from the ordinary tick on.
+    stage.throw_state = 0;
+    return;
+  }
   nage_hantei(&stage, th, t->sprite, vi, v->sprite, v->config, r);
 
   if (d0 != 0) {

@@ -456,6 +456,53 @@ TEST_F(Lab, BothReachingAGrabInOneTickSideOneThrows) {
   EXPECT_EQ(stage.throw_state, 1);
 }
 
+TEST_F(Lab, ThrowEndsWhenTheThrowerLeavesItsThrowScripts) {
+  enum { SC_THROW_TAIL = 208 };  // a second throw script that holds the end frame
+  const struct {
+    const char* what;
+    bool put_on_idle;  // after the grab, as a peer's fighter state may do
+    int32_t jump_to;   // the script the damage frame's CS starts, or -1
+    int end_tick;      // the tick on which the throw is over
+    int32_t victim_script;
+  } cases[] = {
+      {"runs to its end frame", false, -1, 4, lab::SC_RELEASE},
+      {"put on its idle script", true, -1, 2, lab::SC_CHAIN},
+      {"jumps to a script without throw frames", false, lab::SC_IDLE, 3, lab::SC_CHAIN},
+      {"jumps to a script with the end frame", false, SC_THROW_TAIL, 4, lab::SC_RELEASE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    throw_script(p1script, 3);
+    if (c.jump_to >= 0) {
+      _SCRIPT& f = p1script[lab::SC_THROW][4];
+      f.status |= STATUS_CS;
+      f.next_script = c.jump_to;
+    }
+    std::vector<_SCRIPT> tail = {line(), line()};
+    tail[0].next = 2;
+    tail[1].attack = (int32_t)ATTACK_NE;
+    put_script(p1script, SC_THROW_TAIL, tail);
+    place(&p1object, p1script, lab::SC_THROW, 400, 1);
+    place(&p2object, p2script, lab::SC_CHAIN, 450, -1);
+    mh_tick(0, 0);
+    ASSERT_EQ(stage.throw_state, 1);
+    if (c.put_on_idle) place(&p1object, p1script, lab::SC_IDLE, 400, 1);
+    int ended = -1;
+    for (int t = 2; t <= 12 && ended < 0; t++) {
+      mh_tick(0, 0);
+      if (stage.throw_state == 0) ended = t;
+    }
+    EXPECT_EQ(ended, c.end_tick);
+    EXPECT_EQ(p2object.script_no, c.victim_script);
+    // The ordinary tick runs again: the victim's own script steps.
+    const int32_t frame = p2object.frame;
+    mh_tick(0, 0);
+    EXPECT_EQ(p2object.frame, frame + 2);
+  }
+  freescript(&p1script[SC_THROW_TAIL], 1);
+}
+
 // ---- the data's numbers go through checks ----------------------------------------
 
 TEST_F(Lab, ReactionOutsideTheTableOrUnloadedStartsNothing) {
