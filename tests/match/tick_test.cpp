@@ -586,8 +586,8 @@ TEST_F(Lab, OffsetsNearTheIntegerLimitsPlaceSpawnsAndSparksAtTheStageLimit) {
   // stands at the box's centre, held to the stage (one held below the ground
   // lands there on its first step, which follows in the same pass).
   const struct { int32_t box[4]; int32_t x, y; } shots[] = {
-      {{kMax - 1000, -50, kMax, 10}, kLim, GROUND_Y - 50},
-      {{0, kMax - 1000, 40, kMax}, 400, GROUND_Y},
+      {{kMax - 100, -50, kMax, 10}, kLim, GROUND_Y - 50},
+      {{0, kMax - 100, 40, kMax}, 400, GROUND_Y},
   };
   for (const auto& c : shots) {
     SCOPED_TRACE("shot box " + std::to_string(c.box[0]) + "," + std::to_string(c.box[1]));
