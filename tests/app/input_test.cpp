@@ -39,6 +39,46 @@ TEST_F(Input, KeyboardButtonsCountOnThePressDirectionsWhileHeld) {
   EXPECT_EQ(w1, 0x11);  // released and pressed again
 }
 
+TEST_F(Input, AKeyTappedBetweenTwoReadsCountsAsHeldForOneRead) {
+  // Events come between the reads (+ key down, - key up, 0 the focus lost);
+  // the words of the read after them and of the read after that.
+  enum { FOCUS_LOST = 0 };
+  struct Case {
+    const char* what;
+    std::vector<int> before;  // events before the first read
+    std::vector<int> between; // events between the first and the second read
+    int32_t first, second;
+  } cases[] = {
+      {"a button tapped", {+PL_K_A, -PL_K_A}, {}, 0x10, 0},
+      {"a direction tapped", {+PL_K_F, -PL_K_F}, {}, 0x04, 0},
+      {"tapped twice", {+PL_K_A, -PL_K_A, +PL_K_A, -PL_K_A}, {}, 0x10, 0},
+      {"tapped, then pressed to stay", {+PL_K_F, -PL_K_F, +PL_K_F}, {}, 0x04, 0x04},
+      {"held over both reads", {+PL_K_F}, {}, 0x04, 0x04},
+      {"held, released after the first read", {+PL_K_F}, {-PL_K_F}, 0x04, 0},
+      {"held, then tapped again", {+PL_K_F}, {-PL_K_F, +PL_K_F, -PL_K_F}, 0x04, 0x04},
+      {"tapped, then the focus lost", {+PL_K_A, -PL_K_A, FOCUS_LOST}, {}, 0, 0},
+  };
+  auto play = [this](const std::vector<int>& events) {
+    for (int e : events) {
+      if (e == FOCUS_LOST) pl_keys_clear();
+      else key(e > 0 ? e : -e, e > 0);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pl_keys_clear();
+    int32_t w1, w2;
+    words(&w1, &w2);  // a read with nothing pending
+    oldinput1 = 0;
+    play(c.before);
+    words(&w1, &w2);
+    EXPECT_EQ(w1, c.first);
+    play(c.between);
+    words(&w1, &w2);
+    EXPECT_EQ(w1, c.second);
+  }
+}
+
 TEST_F(Input, OppositeDirectionsAndFacing) {
   struct Case {
     std::vector<int> keys;
