@@ -45,11 +45,12 @@ void match_spark(int32_t spark, int32_t x, int32_t y, const _OBJECT* attacker) {
 }
 
 int32_t match_spark_for(int32_t attack, int32_t* tint) {
+  // The tint word is the attack code that gave it.
   int32_t spark = 2;
   if (attack & ATTACK_HC) spark = 12;
-  if (attack & ATTACK_BU) { spark = 4; *tint = 0x40; }
-  if (attack & ATTACK_FZ) { spark = 5; *tint = 0x8000; }
-  if (attack & ATTACK_PZ) { spark = 6; *tint = 0x10000; }
+  if (attack & ATTACK_BU) { spark = 4; *tint = (int32_t)ATTACK_BU; }
+  if (attack & ATTACK_FZ) { spark = 5; *tint = (int32_t)ATTACK_FZ; }
+  if (attack & ATTACK_PZ) { spark = 6; *tint = (int32_t)ATTACK_PZ; }
   return spark;
 }
 
@@ -114,8 +115,8 @@ void stun(_OBJECT* f, int32_t* key, int32_t* gkey) {
   if (f->stun <= 0) return;
   f->stun -= 1;
   if (f->stun < 0) f->stun = 0;
-  *key &= ~0x80;
-  *gkey &= ~0x80;
+  *key &= ~INPUT_BUTTON4;
+  *gkey &= ~INPUT_BUTTON4;
 }
 
 // The command or computer choice of one side, its script step, its voice, the
@@ -141,9 +142,9 @@ void control(_MATCHSIDE* s, _MATCHSIDE* o, int32_t key) {
     nage_category = 0;
   }
   int32_t cancel = fr ? fr->cancel_level : 0;
-  if ((key & 0x04) && cancel <= 64 && f->stun <= 0) {
+  if ((key & INPUT_BACK) && cancel <= 64 && f->stun <= 0) {
     f->status |= STATUS_GD;
-    if ((key & 0x01) && !(f->status & STATUS_JP)) f->status |= STATUS_SI;
+    if ((key & INPUT_DOWN) && !(f->status & STATUS_JP)) f->status |= STATUS_SI;
     else f->status &= ~STATUS_SI;
   }
   if (*s->control == 2 && cancel <= 64 && f->stun <= 0) {
