@@ -200,6 +200,6 @@ bool savebuttonconfig(const char* path, const _BUTTONCONF* rec) {
   // A file cut short would be refused at the next start and replaced by the
   // defaults: the old one stays until the new one is whole.
   if (pl_replace_file(path, raw, sizeof raw)) return true;
-  fprintf(stderr, "tovalune: cannot save the buttons to %s; the old file stays\n", path);
+  fprintf(stderr, "tovalune: cannot save the buttons to %s\n", path);
   return false;
 }

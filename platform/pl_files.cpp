@@ -56,7 +56,7 @@ int pl_replace_file(const char* path, const void* data, size_t size) {
   if (!pl_path_map(path, host, sizeof host)) return 0;
   // Only a regular file is replaced, as pl_fopen writes only over one.
   struct stat st;
-  if (lstat(host, &st) == 0 && !S_ISREG(st.st_mode)) return 0;
+  if (stat(host, &st) == 0 && !S_ISREG(st.st_mode)) return 0;
   snprintf(part, sizeof part, "%s.part", host);
   // What an earlier save cut short left goes first: the bytes go to a new file.
   unlink(part);
