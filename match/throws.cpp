@@ -1,7 +1,7 @@
 // A running throw: only the pool objects and the thrower advance; the throw
 // judgement places the victim, the damage of each throw frame is applied, and
 // the thrower's throw-end frame releases the victim into its reaction. A
-// thrower that leaves its throw scripts ends the throw without a release.
+// thrower that leaves its throw scripts releases the victim at once.
 #include "app.h"
 #include "match.h"
 #include "match_local.h"
@@ -21,6 +21,38 @@ bool on_throw_script(const _OBJECT* o) {
   return false;
 }
 
+// The throw ends: the victim goes into its reaction [reaction][level] of r, and a
+// victim out of life is knocked out.
+void release(_MATCHSIDE* t, _MATCHSIDE* v, _RETTYPE* r) {
+  _OBJECT* th = t->obj;
+  _OBJECT* vi = v->obj;
+  stage.throw_state = 0;
+  if (vi->hp <= 0.0f) {
+    if (r->reaction <= 2) r->reaction = 6;
+    if (r->level <= 2) r->level = 2;
+    if (runmode.netplay == 1 && stage.defeat_received == 0) send_defeat(match_own_side());
+    if (runmode.mode != RUN_ROUND_OVER) {
+      runmode.mode = RUN_ROUND_OVER;
+      runmode.step = 0;
+      stage.slowmo = 120;
+      if (r->kind == 2) stage.sa_finish = 1;
+    }
+  }
+  int32_t n = match_reaction(v->config, r->reaction, r->level);
+  const _SCRIPT* first = match_script_start(v->script, n);
+  if (first) {
+    vi->afterimage = 0;
+    vi->script_no = n;
+    vi->script = v->script[n];
+    vi->last_script = n;
+    vi->frame = 0;
+    vi->apath_step = 0;
+    vi->status = first->status;
+    vi->attack = first->attack;
+  }
+  vi->dir = th->xpos > vi->xpos ? 1 : -1;
+}
+
 void throw_side(_MATCHSIDE* t, _MATCHSIDE* v, _RETTYPE* r) {
   _OBJECT* th = t->obj;
   _OBJECT* vi = v->obj;
@@ -32,8 +64,11 @@ void throw_side(_MATCHSIDE* t, _MATCHSIDE* v, _RETTYPE* r) {
   const _SCRIPT* fr = frame_in_force(th);
   if (fr && fr->voice != -1) voiceplay(t->voice, fr->voice);
   if (!on_throw_script(th)) {
-    // The victim goes on with its own script from the ordinary tick on.
-    stage.throw_state = 0;
+    // No end frame can come now: the victim is let go at once, as by an end
+    // frame of reaction level 0.
+    r->reaction = 9;
+    r->level = 0;
+    release(t, v, r);
     return;
   }
   nage_hantei(&stage, th, t->sprite, vi, v->sprite, v->config, r);
@@ -62,32 +97,7 @@ void throw_side(_MATCHSIDE* t, _MATCHSIDE* v, _RETTYPE* r) {
     }
   }
 
-  if (!(th->attack & ATTACK_NE)) return;
-  stage.throw_state = 0;
-  if (vi->hp <= 0.0f) {
-    if (r->reaction <= 2) r->reaction = 6;
-    if (r->level <= 2) r->level = 2;
-    if (runmode.netplay == 1 && stage.defeat_received == 0) send_defeat(match_own_side());
-    if (runmode.mode != RUN_ROUND_OVER) {
-      runmode.mode = RUN_ROUND_OVER;
-      runmode.step = 0;
-      stage.slowmo = 120;
-      if (r->kind == 2) stage.sa_finish = 1;
-    }
-  }
-  int32_t n = match_reaction(v->config, r->reaction, r->level);
-  const _SCRIPT* first = match_script_start(v->script, n);
-  if (first) {
-    vi->afterimage = 0;
-    vi->script_no = n;
-    vi->script = v->script[n];
-    vi->last_script = n;
-    vi->frame = 0;
-    vi->apath_step = 0;
-    vi->status = first->status;
-    vi->attack = first->attack;
-  }
-  vi->dir = th->xpos > vi->xpos ? 1 : -1;
+  if (th->attack & ATTACK_NE) release(t, v, r);
 }
 
 }  // namespace

@@ -457,23 +457,31 @@ TEST_F(Lab, BothReachingAGrabInOneTickSideOneThrows) {
 }
 
 TEST_F(Lab, ThrowEndsWhenTheThrowerLeavesItsThrowScripts) {
+  // A thrower that leaves its throw scripts can reach no end frame: the victim
+  // is let go at once, into its reaction row 9 at column 0 (column 2 at a KO),
+  // as an end frame of column 0 would.
   enum { SC_THROW_TAIL = 208 };  // a second throw script that holds the end frame
   const struct {
     const char* what;
     bool put_on_idle;  // after the grab, as a peer's fighter state may do
     int32_t jump_to;   // the script the damage frame's CS starts, or -1
+    float victim_hp;
     int end_tick;      // the tick on which the throw is over
     int32_t victim_script;
+    float hp_after;
   } cases[] = {
-      {"runs to its end frame", false, -1, 4, lab::SC_RELEASE},
-      {"put on its idle script", true, -1, 2, lab::SC_CHAIN},
-      {"jumps to a script without throw frames", false, lab::SC_IDLE, 3, lab::SC_CHAIN},
-      {"jumps to a script with the end frame", false, SC_THROW_TAIL, 4, lab::SC_RELEASE},
+      {"runs to its end frame", false, -1, 128.0f, 4, lab::SC_RELEASE, 108.0f},
+      {"put on its idle script", true, -1, 128.0f, 2, lab::SC_RELEASE, 128.0f},
+      {"put on its idle script, the victim out of life", true, -1, 0.0f, 2, lab::SC_KO, 0.0f},
+      {"jumps to a script without throw frames", false, lab::SC_IDLE, 128.0f, 3, lab::SC_RELEASE,
+       118.0f},
+      {"jumps to a script with the end frame", false, SC_THROW_TAIL, 128.0f, 4, lab::SC_RELEASE,
+       108.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    throw_script(p1script, 3);
+    throw_script(p1script, 0);
     if (c.jump_to >= 0) {
       _SCRIPT& f = p1script[lab::SC_THROW][4];
       f.status |= STATUS_CS;
@@ -483,8 +491,11 @@ TEST_F(Lab, ThrowEndsWhenTheThrowerLeavesItsThrowScripts) {
     tail[0].next = 2;
     tail[1].attack = (int32_t)ATTACK_NE;
     put_script(p1script, SC_THROW_TAIL, tail);
+    p2config.path_table[9][0] = lab::SC_RELEASE;
+    p2config.path_table[9][2] = lab::SC_KO;
     place(&p1object, p1script, lab::SC_THROW, 400, 1);
-    place(&p2object, p2script, lab::SC_CHAIN, 450, -1);
+    place(&p2object, p2script, lab::SC_CHAIN, 450, 1);
+    p2object.hp = c.victim_hp;
     mh_tick(0, 0);
     ASSERT_EQ(stage.throw_state, 1);
     if (c.put_on_idle) place(&p1object, p1script, lab::SC_IDLE, 400, 1);
@@ -495,6 +506,9 @@ TEST_F(Lab, ThrowEndsWhenTheThrowerLeavesItsThrowScripts) {
     }
     EXPECT_EQ(ended, c.end_tick);
     EXPECT_EQ(p2object.script_no, c.victim_script);
+    EXPECT_EQ(p2object.dir, -1) << "faces the thrower";
+    EXPECT_EQ(p2object.hp, c.hp_after);
+    EXPECT_EQ(runmode.mode, c.victim_hp > 0.0f ? RUN_FIGHT : RUN_ROUND_OVER);
     // The ordinary tick runs again: the victim's own script steps.
     const int32_t frame = p2object.frame;
     mh_tick(0, 0);
