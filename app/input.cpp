@@ -189,8 +189,6 @@ bool loadbuttonconfig(const char* path, _BUTTONCONF* rec) {
 }
 
 bool savebuttonconfig(const char* path, const _BUTTONCONF* rec) {
-  FILE* fp = pl_fopen(path, "wb");
-  if (!fp) return false;
   unsigned char raw[16];
   for (int k = 0; k < 4; k++) {
     uint32_t v = (uint32_t)rec->button[k];
@@ -199,7 +197,9 @@ bool savebuttonconfig(const char* path, const _BUTTONCONF* rec) {
     raw[4 * k + 2] = (unsigned char)(v >> 16);
     raw[4 * k + 3] = (unsigned char)(v >> 24);
   }
-  size_t put = fwrite(raw, 1, sizeof raw, fp);
-  int closed = fclose(fp);
-  return put == sizeof raw && closed == 0;
+  // A file cut short would be refused at the next start and replaced by the
+  // defaults: the old one stays until the new one is whole.
+  if (pl_replace_file(path, raw, sizeof raw)) return true;
+  fprintf(stderr, "tovalune: cannot save the buttons to %s\n", path);
+  return false;
 }

@@ -123,6 +123,17 @@ void ReadKey(_DIDEVICE* dev);
 void ReleaseDInput(_DIDEVICE* dev);
 bool loadbuttonconfig(const char* path, _BUTTONCONF* rec);
 bool savebuttonconfig(const char* path, const _BUTTONCONF* rec);
+// Bits of an input word; back and forward are taken from the fighter's facing.
+enum : int32_t {
+  INPUT_DOWN = 0x01,
+  INPUT_UP = 0x02,
+  INPUT_BACK = 0x04,
+  INPUT_FORWARD = 0x08,
+  INPUT_BUTTON1 = 0x10,
+  INPUT_BUTTON2 = 0x20,
+  INPUT_BUTTON3 = 0x40,
+  INPUT_BUTTON4 = 0x80,
+};
 void GetInput(int32_t* word1, int32_t dir1, int32_t* word2, int32_t dir2);
 int32_t countpresskey(int32_t word);
 

@@ -125,6 +125,10 @@ enum { SPRITE_DIR_RIGHT = 0x1, SPRITE_DIR_FLIP = 0x4 };
 
 void putsprite(const stype* p, int32_t x, int32_t y, float zx, float zy, int32_t rot,
                uint32_t col, int32_t dir, const _RECT2D* clip);
+// Entry n of systemsprite through putsprite, unclipped; nothing when n lies
+// outside the table. The one way the screens and the match draw the system set.
+void put_system_sprite(int32_t n, int32_t x, int32_t y, float zx, float zy, int32_t rot,
+                       uint32_t col, int32_t dir);
 void my_rotate(int32_t rot, float* x, float* y);
 void putnumber(int32_t x, int32_t y, int32_t num, const stype* sp, int32_t start,
                int32_t pitch, int32_t zoomx, int32_t zoomy);

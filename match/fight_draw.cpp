@@ -95,9 +95,9 @@ bool tint_state(const draw_side& s, uint32_t* tint, uint32_t* ring_tint) {
 
 uint32_t hit_tint(int32_t hit_effect, uint32_t tint) {
   switch (hit_effect) {
-    case 0x40: return 0xFFFFAA00u;
-    case 0x8000: return 0xFFAADDFFu;
-    case 0x10000: return 0xFFEEAAFFu;
+    case (int32_t)ATTACK_BU: return 0xFFFFAA00u;
+    case (int32_t)ATTACK_FZ: return 0xFFAADDFFu;
+    case (int32_t)ATTACK_PZ: return 0xFFEEAAFFu;
     default: return tint;
   }
 }

@@ -102,8 +102,10 @@ void judge_projectile(_MATCHSIDE* a, _MATCHSIDE* d, _OBJECT* o, _RETTYPE* r) {
   int32_t x = o->xpos, y = o->ypos;
   const sbody* piece = judge_piece0(o, tobisprite);
   if (piece) {
-    x = o->dir == 1 ? o->xpos + piece->attack_box[0] : o->xpos - piece->attack_box[0];
-    y = o->ypos + piece->attack_box[1];
+    // The box comes from the sprite file: its centre is held to the stage range.
+    x = stage_coord(o->dir == 1 ? (int64_t)o->xpos + piece->attack_box[0]
+                                : (int64_t)o->xpos - piece->attack_box[0]);
+    y = stage_coord((int64_t)o->ypos + piece->attack_box[1]);
   }
   int32_t spark = 3;
   if (r->reaction > 2) {

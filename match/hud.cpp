@@ -34,11 +34,6 @@ enum {
 
 const uint32_t kWhite = 0xFFFFFFFFu;
 
-void sys(int32_t n, int32_t x, int32_t y, float zx, float zy, int32_t dir,
-         uint32_t col = kWhite) {
-  putsprite(sprite_entry(systemsprite, n), x, y, zx, zy, 0, col, dir, nullptr);
-}
-
 // Moves a shown value a quarter of the way to the real one; snaps within 1.0.
 void ease(float* shown, float real) {
   const float gap = (*shown - real) / 4.0f;
@@ -63,9 +58,10 @@ bool set_bar_width(int32_t n, float width) {
 }
 
 void life_bar(float shown, int32_t x, int32_t dir) {
-  if (shown > 0.0f && set_bar_width(SPR_LIFE_BAR, shown)) sys(SPR_LIFE_BAR, x, 16, 2.0f, 2.0f, dir);
+  if (shown > 0.0f && set_bar_width(SPR_LIFE_BAR, shown))
+    put_system_sprite(SPR_LIFE_BAR, x, 16, 2.0f, 2.0f, 0, kWhite, dir);
   if (set_bar_width(SPR_LIFE_FRAME, (float)LIFE_FRAME_TEXELS))
-    sys(SPR_LIFE_FRAME, x, 16, 2.0f, 2.0f, dir);
+    put_system_sprite(SPR_LIFE_FRAME, x, 16, 2.0f, 2.0f, 0, kWhite, dir);
 }
 
 void face_icon(const _CONFIGURE* cfg, const stype* set, int32_t x) {
@@ -78,7 +74,7 @@ void combo(int32_t* count, int32_t* scale, int32_t* time, int32_t label_x, int32
   if (*scale > 100) *scale -= 10;  // the digits settle even while paused
   if (*time > 0) {
     if (moving) (*time)--;
-    sys(SPR_COMBO_LABEL, label_x, 128, 2.0f, 2.0f, 1);
+    put_system_sprite(SPR_COMBO_LABEL, label_x, 128, 2.0f, 2.0f, 0, kWhite, 1);
     putnumber(num_x, 128, *count, systemsprite, SPR_COMBO_DIGIT0, 32, *scale, *scale);
   } else {
     *count = 1;
@@ -88,14 +84,15 @@ void combo(int32_t* count, int32_t* scale, int32_t* time, int32_t label_x, int32
 void gauge(float shown, int32_t max_mode, int32_t* max_zoom, int32_t x, int32_t dir,
            int32_t label_x) {
   if (shown > 0.0f) {
-    if (max_mode == 1) sys(SPR_GAUGE_MAX, x, 448, 2.4f, 2.4f, dir);
-    else if (set_bar_width(SPR_GAUGE_BAR, shown)) sys(SPR_GAUGE_BAR, x, 448, 2.4f, 2.4f, dir);
+    if (max_mode == 1) put_system_sprite(SPR_GAUGE_MAX, x, 448, 2.4f, 2.4f, 0, kWhite, dir);
+    else if (set_bar_width(SPR_GAUGE_BAR, shown))
+      put_system_sprite(SPR_GAUGE_BAR, x, 448, 2.4f, 2.4f, 0, kWhite, dir);
   }
-  sys(SPR_GAUGE_FRAME, x, 448, 2.4f, 2.4f, dir);
+  put_system_sprite(SPR_GAUGE_FRAME, x, 448, 2.4f, 2.4f, 0, kWhite, dir);
   if (max_mode == 1) {
     if (*max_zoom > 0) *max_zoom -= 20;
     const float z = 2.0f + (float)*max_zoom / 100.0f;
-    sys(SPR_MAX_LABEL, label_x, 484, z, z, 1);
+    put_system_sprite(SPR_MAX_LABEL, label_x, 484, z, z, 0, kWhite, 1);
   }
 }
 
@@ -105,7 +102,8 @@ void draw_hp_versus(_STAGETYPE* stg, float hp1, float hp2) {
   const bool moving = global_pause == 0;
 
   if (stg->flash != 0) {
-    sys(SPR_FLASH, -50, -50, 15.0f, 10.0f, 1, ((uint32_t)stg->flash_alpha << 24) | 0xFFFFFFu);
+    put_system_sprite(SPR_FLASH, -50, -50, 15.0f, 10.0f, 0,
+                      ((uint32_t)stg->flash_alpha << 24) | 0xFFFFFFu, 1);
     if (moving) {
       if (stg->flash == 1) {
         stg->flash = 2;
@@ -124,24 +122,25 @@ void draw_hp_versus(_STAGETYPE* stg, float hp1, float hp2) {
   ease(&stg->hp_disp1, hp1);
   ease(&stg->hp_disp2, hp2);
 
-  sys(SPR_TOP_PLATE, 320, 0, 2.0f, 2.0f, 1);
+  put_system_sprite(SPR_TOP_PLATE, 320, 0, 2.0f, 2.0f, 0, kWhite, 1);
 
   stg->frame_count++;
   if (stg->frame_count % 30 == 0) stg->blink = (stg->blink + 1) % 2;
 
   if (stg->hp_disp1 > 30.0f && stg->hp_disp2 > 30.0f) {
-    if (stg->blink == 0) sys(SPR_EMBLEM, 320, 18, 2.0f, 2.0f, 1);
+    if (stg->blink == 0) put_system_sprite(SPR_EMBLEM, 320, 18, 2.0f, 2.0f, 0, kWhite, 1);
   } else {
-    sys(stg->blink == 0 ? SPR_EMBLEM_DANGER_A : SPR_EMBLEM_DANGER_B, 320, 18, 2.0f, 2.0f, 1);
+    put_system_sprite(stg->blink == 0 ? SPR_EMBLEM_DANGER_A : SPR_EMBLEM_DANGER_B, 320, 18, 2.0f,
+                      2.0f, 0, kWhite, 1);
   }
 
   life_bar(stg->hp_disp1, 272, 2);
   life_bar(stg->hp_disp2, 368, 1);
 
   for (int32_t i = 0; i < stg->wins1 && i < MAX_WIN_MARKS; i++)
-    sys(SPR_WIN_MARK, 256 - 32 * i, 44, 2.0f, 2.0f, 1);
+    put_system_sprite(SPR_WIN_MARK, 256 - 32 * i, 44, 2.0f, 2.0f, 0, kWhite, 1);
   for (int32_t i = 0; i < stg->wins2 && i < MAX_WIN_MARKS; i++)
-    sys(SPR_WIN_MARK, 384 + 32 * i, 44, 2.0f, 2.0f, 1);
+    put_system_sprite(SPR_WIN_MARK, 384 + 32 * i, 44, 2.0f, 2.0f, 0, kWhite, 1);
 
   face_icon(&p1config, p1sprite, 32);
   face_icon(&p2config, p2sprite, 608);
@@ -155,7 +154,7 @@ void draw_mp_versus(_STAGETYPE* stg, float gauge1, float gauge2, _OBJECT* obj1, 
   ease(&stg->gauge_disp2, gauge2);
   gauge(stg->gauge_disp1, stg->max_mode1, &stg->max_zoom1, 20, 1, 100);
   gauge(stg->gauge_disp2, stg->max_mode2, &stg->max_zoom2, 620, 2, 540);
-  if (global_pause == 1) sys(SPR_PAUSE, 320, 484, 2.0f, 2.0f, 1);
+  if (global_pause == 1) put_system_sprite(SPR_PAUSE, 320, 484, 2.0f, 2.0f, 0, kWhite, 1);
 
   if (runmode.mode == RUN_ROUND_OVER) round_over_draw(stg, obj1, obj2);
 }

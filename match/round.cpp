@@ -26,12 +26,35 @@ enum {
   VOICE_KO = 16,
 };
 
-const uint32_t kWhite = 0xFFFFFFFFu;
+// Work words of the round intro; phase 2 takes over some of phase 1's.
+enum {
+  IN_PHASE = 0,        // 0 set-up, 1 round label, 2 fight banner
+  IN_LABEL_X = 1,      // phase 1: x of the round label
+  IN_NUMBER_ZOOM = 2,  // phase 1: extra zoom of the round number, 1/100
+  IN_LABEL_TICKS = 3,  // phase 1: ticks so far
+  IN_WIPE = 4,         // phase 1: wipe position, drawn at 4 times it
+  IN_ROUND_CALL = 5,   // the round call plays when this reaches 1
+  IN_FIGHT_CALL = 6,   // the fight call plays when this reaches 1
+  IN_BANNER_TURN = 8,  // phase 2: the banner's rotation in degrees
+  IN_BANNER_TICKS = 1,  // phase 2: ticks so far
+  IN_BANNER_ZOOM = 2,   // phase 2: the banner's zoom, 1/100
+  IN_GROW_TICKS = 3,    // phase 2: ticks since the banner began to grow
+};
 
-void sys(int32_t n, int32_t x, int32_t y, float zx, float zy, int32_t rot, uint32_t col,
-         int32_t dir) {
-  putsprite(sprite_entry(systemsprite, n), x, y, zx, zy, rot, col, dir, nullptr);
-}
+// Work words of the round over.
+enum {
+  END_ZOOM_X = 0,      // extra zoom of the KO banner, 1/100
+  END_KO_TICKS = 1,    // ticks of step 1 so far
+  END_WIPE = 4,        // wipe position, drawn at 4 times it
+  END_WIPE_TICKS = 5,  // ticks of step 2 so far
+  END_TURN = 7,        // the KO banner's rotation in degrees
+  END_ALPHA = 8,       // the KO banner's alpha
+  END_ZOOM_Y = 9,
+  END_POSED = 10,      // 1 once a win pose has started
+  END_POSE_TICK = 12,  // the tick of step 1 the pose started on; the wipe waits from it
+};
+
+const uint32_t kWhite = 0xFFFFFFFFu;
 
 // The round-reset message names the other side: 2 from the hosting machine,
 // 1 from the joining one.
@@ -59,61 +82,61 @@ bool start_pose(_OBJECT* f, int32_t s, _SCRIPT** script, _PATH* path, _APATH* ap
 void round_draw(_STAGETYPE* stg) {
   int32_t* w = stg->work;
   const bool moving = global_pause == 0;
-  if (w[0] == 0) {
-    w[1] = 800;
-    w[2] = 200;
-    w[3] = 0;
-    w[0] = 1;
-    w[4] = -80;
-    w[5] = 0;
-    w[6] = 0;
+  if (w[IN_PHASE] == 0) {
+    w[IN_LABEL_X] = 800;
+    w[IN_NUMBER_ZOOM] = 200;
+    w[IN_LABEL_TICKS] = 0;
+    w[IN_PHASE] = 1;
+    w[IN_WIPE] = -80;
+    w[IN_ROUND_CALL] = 0;
+    w[IN_FIGHT_CALL] = 0;
   }
-  if (w[0] == 1) {
+  if (w[IN_PHASE] == 1) {
     if (moving) {
-      if (w[4] < 400) w[4] += 20;
-      if (w[1] > 260) w[1] -= 20;
-      if (w[2] > 0) w[2] -= 5;
+      if (w[IN_WIPE] < 400) w[IN_WIPE] += 20;
+      if (w[IN_LABEL_X] > 260) w[IN_LABEL_X] -= 20;
+      if (w[IN_NUMBER_ZOOM] > 0) w[IN_NUMBER_ZOOM] -= 5;
     }
-    sys(SPR_WIPE, 4 * w[4], -48, 2.4f, 2.4f, 0, kWhite, 2);
+    put_system_sprite(SPR_WIPE, 4 * w[IN_WIPE], -48, 2.4f, 2.4f, 0, kWhite, 2);
     // The call counts on through a pause, so it is heard on the first frame.
-    if (w[4] <= 260) {
-      w[5]++;
-      if (w[5] == 1) voiceplay(systemvoice, VOICE_ROUND0 + stg->round);
+    if (w[IN_WIPE] <= 260) {
+      w[IN_ROUND_CALL]++;
+      if (w[IN_ROUND_CALL] == 1) voiceplay(systemvoice, VOICE_ROUND0 + stg->round);
     }
-    sys(SPR_ROUND_LABEL, w[1], 220, 2.4f, 2.4f, 0, kWhite, 1);
-    const float num_zoom = 2.4f + (float)w[2] / 100.0f;
-    sys(SPR_ROUND_DIGIT0 + stg->round, 400, 220, num_zoom, num_zoom, 0, kWhite, 1);
+    put_system_sprite(SPR_ROUND_LABEL, w[IN_LABEL_X], 220, 2.4f, 2.4f, 0, kWhite, 1);
+    const float num_zoom = 2.4f + (float)w[IN_NUMBER_ZOOM] / 100.0f;
+    put_system_sprite(SPR_ROUND_DIGIT0 + stg->round, 400, 220, num_zoom, num_zoom, 0, kWhite, 1);
     if (moving) {
-      w[3]++;
-      if (w[3] == 60) {
-        w[0] = 2;
-        w[1] = 0;
-        w[2] = 50;
-        w[3] = 0;
-        w[6] = 0;
-        w[8] = 360;
+      w[IN_LABEL_TICKS]++;
+      if (w[IN_LABEL_TICKS] == 60) {
+        w[IN_PHASE] = 2;
+        w[IN_BANNER_TICKS] = 0;
+        w[IN_BANNER_ZOOM] = 50;
+        w[IN_GROW_TICKS] = 0;
+        w[IN_FIGHT_CALL] = 0;
+        w[IN_BANNER_TURN] = 360;
       }
     }
   }
-  if (w[0] == 2) {
+  if (w[IN_PHASE] == 2) {
     if (moving) {
-      w[1]++;
-      if (w[8] > 0) w[8] -= 10;
-      if (w[1] >= 20) {
-        if (w[2] < 240) w[2] += 10;
-        w[3]++;
-        if (w[3] == 60) {
+      w[IN_BANNER_TICKS]++;
+      if (w[IN_BANNER_TURN] > 0) w[IN_BANNER_TURN] -= 10;
+      if (w[IN_BANNER_TICKS] >= 20) {
+        if (w[IN_BANNER_ZOOM] < 240) w[IN_BANNER_ZOOM] += 10;
+        w[IN_GROW_TICKS]++;
+        if (w[IN_GROW_TICKS] == 60) {
           runmode.mode = RUN_FIGHT;
           PlayMIDI();
         }
       }
-      if (w[2] >= 100) {
-        w[6]++;
-        if (w[6] == 1) voiceplay(systemvoice, VOICE_FIGHT);
+      if (w[IN_BANNER_ZOOM] >= 100) {
+        w[IN_FIGHT_CALL]++;
+        if (w[IN_FIGHT_CALL] == 1) voiceplay(systemvoice, VOICE_FIGHT);
       }
     }
-    const float zoom = (float)w[2] / 100.0f;
-    sys(SPR_FIGHT_BANNER, 320, 220, zoom, zoom, w[8], kWhite, 1);
+    const float zoom = (float)w[IN_BANNER_ZOOM] / 100.0f;
+    put_system_sprite(SPR_FIGHT_BANNER, 320, 220, zoom, zoom, w[IN_BANNER_TURN], kWhite, 1);
   }
 }
 
@@ -129,15 +152,15 @@ void round_over_draw(_STAGETYPE* stg, _OBJECT* obj1, _OBJECT* obj2) {
     StopMIDI();
     voiceplay(systemvoice, VOICE_KO);
     runmode.step = 1;
-    w[0] = 200;
-    w[9] = 200;
-    w[7] = 360;
-    w[8] = 0;
-    w[1] = 0;
-    w[10] = 0;
-    w[12] = 100;
-    w[5] = 0;
-    w[4] = 0;
+    w[END_ZOOM_X] = 200;
+    w[END_ZOOM_Y] = 200;
+    w[END_TURN] = 360;
+    w[END_ALPHA] = 0;
+    w[END_KO_TICKS] = 0;
+    w[END_POSED] = 0;
+    w[END_POSE_TICK] = 100;
+    w[END_WIPE_TICKS] = 0;
+    w[END_WIPE] = 0;
     // A double KO gives nobody the round.
     if (obj1->hp > 0.0f) stg->wins1++;
     if (obj2->hp > 0.0f) stg->wins2++;
@@ -145,23 +168,24 @@ void round_over_draw(_STAGETYPE* stg, _OBJECT* obj1, _OBJECT* obj2) {
 
   if (runmode.step == 1) {
     if (moving) {
-      if (w[7] > 0) w[7] -= 10;
-      w[8] += 34;
-      if (w[8] > 255) w[8] = 255;
-      if (w[1] >= 110) {
-        w[0] += 40;
-        if (w[0] > 400) w[0] = 400;
-        w[8] -= 68;
-        if (w[8] < 0) w[8] = 0;
+      if (w[END_TURN] > 0) w[END_TURN] -= 10;
+      w[END_ALPHA] += 34;
+      if (w[END_ALPHA] > 255) w[END_ALPHA] = 255;
+      if (w[END_KO_TICKS] >= 110) {
+        w[END_ZOOM_X] += 40;
+        if (w[END_ZOOM_X] > 400) w[END_ZOOM_X] = 400;
+        w[END_ALPHA] -= 68;
+        if (w[END_ALPHA] < 0) w[END_ALPHA] = 0;
       }
-      w[1]++;
-      if (w[1] >= w[12] + 80) runmode.step = 2;  // this frame still ends step 1
-      if (w[0] > 0) {
-        w[0] -= 20;
-        w[9] -= 20;
+      w[END_KO_TICKS]++;
+      // This frame still ends step 1.
+      if (w[END_KO_TICKS] >= w[END_POSE_TICK] + 80) runmode.step = 2;
+      if (w[END_ZOOM_X] > 0) {
+        w[END_ZOOM_X] -= 20;
+        w[END_ZOOM_Y] -= 20;
       }
-      if (w[1] >= 120) {
-        if (w[10] == 0 && obj1->hp <= 0.0f && obj2->hp <= 0.0f) w[12] = 180;
+      if (w[END_KO_TICKS] >= 120) {
+        if (w[END_POSED] == 0 && obj1->hp <= 0.0f && obj2->hp <= 0.0f) w[END_POSE_TICK] = 180;
         // The winner poses once it stands on the ground over a fallen loser.
         _OBJECT* winner = nullptr;
         _OBJECT* loser = nullptr;
@@ -176,32 +200,33 @@ void round_over_draw(_STAGETYPE* stg, _OBJECT* obj1, _OBJECT* obj2) {
           winner = obj2, loser = obj1, cfg = &p2config;
           script = p2script, path = p2path, apath = p2apath;
         }
-        if (winner && w[10] == 0 && (loser->status & STATUS_DW) &&
+        if (winner && w[END_POSED] == 0 && (loser->status & STATUS_DW) &&
             !(winner->status & STATUS_JP)) {
           const int32_t s = (winner->status & STATUS_DW) ? cfg->cutin_table[3] : cfg->cutin_table[4];
           if (start_pose(winner, s, script, path, apath)) {
-            w[12] = w[1];
-            w[10] = 1;
+            w[END_POSE_TICK] = w[END_KO_TICKS];
+            w[END_POSED] = 1;
           }
         }
       }
     }
-    if (w[1] <= 200) {
-      const uint32_t tint = (uint32_t)w[8] * 0x1000000u + 0xFFFFFFu;
-      sys(SPR_KO_BANNER, 320, 220, 2.4f + (float)w[0] / 100.0f, 2.4f + (float)w[9] / 100.0f, w[7],
-          tint, 1);
+    if (w[END_KO_TICKS] <= 200) {
+      const uint32_t tint = (uint32_t)w[END_ALPHA] * 0x1000000u + 0xFFFFFFu;
+      const float zx = 2.4f + (float)w[END_ZOOM_X] / 100.0f;
+      const float zy = 2.4f + (float)w[END_ZOOM_Y] / 100.0f;
+      put_system_sprite(SPR_KO_BANNER, 320, 220, zx, zy, w[END_TURN], tint, 1);
     }
   }
 
   if (runmode.step == 2) {
-    if (moving) w[5]++;
-    if (w[5] >= 40) {
+    if (moving) w[END_WIPE_TICKS]++;
+    if (w[END_WIPE_TICKS] >= 40) {
       if (moving) {
-        if (w[4] <= 220) w[4] += 8;
+        if (w[END_WIPE] <= 220) w[END_WIPE] += 8;
         else if (runmode.netplay == 1) send_round_reset();
       }
-      sys(SPR_WIPE, 4 * w[4], -48, 2.4f, 2.4f, 0, kWhite, 1);
-      if (w[5] > 80) runmode.step = 3;
+      put_system_sprite(SPR_WIPE, 4 * w[END_WIPE], -48, 2.4f, 2.4f, 0, kWhite, 1);
+      if (w[END_WIPE_TICKS] > 80) runmode.step = 3;
     }
   }
 
@@ -222,7 +247,7 @@ void round_over_draw(_STAGETYPE* stg, _OBJECT* obj1, _OBJECT* obj2) {
       pl_lock_enter(&global_cs);
       initstage_versus(1, stg, &p1config, &p2config, obj1, obj2);
       pl_lock_leave(&global_cs);
-      sys(SPR_WIPE, 4 * w[4], -48, 2.4f, 2.4f, 0, kWhite, 1);
+      put_system_sprite(SPR_WIPE, 4 * w[END_WIPE], -48, 2.4f, 2.4f, 0, kWhite, 1);
     }
   }
 }

@@ -45,11 +45,12 @@ void match_spark(int32_t spark, int32_t x, int32_t y, const _OBJECT* attacker) {
 }
 
 int32_t match_spark_for(int32_t attack, int32_t* tint) {
+  // The tint word is the attack code that gave it.
   int32_t spark = 2;
   if (attack & ATTACK_HC) spark = 12;
-  if (attack & ATTACK_BU) { spark = 4; *tint = 0x40; }
-  if (attack & ATTACK_FZ) { spark = 5; *tint = 0x8000; }
-  if (attack & ATTACK_PZ) { spark = 6; *tint = 0x10000; }
+  if (attack & ATTACK_BU) { spark = 4; *tint = (int32_t)ATTACK_BU; }
+  if (attack & ATTACK_FZ) { spark = 5; *tint = (int32_t)ATTACK_FZ; }
+  if (attack & ATTACK_PZ) { spark = 6; *tint = (int32_t)ATTACK_PZ; }
   return spark;
 }
 
@@ -114,8 +115,8 @@ void stun(_OBJECT* f, int32_t* key, int32_t* gkey) {
   if (f->stun <= 0) return;
   f->stun -= 1;
   if (f->stun < 0) f->stun = 0;
-  *key &= ~0x80;
-  *gkey &= ~0x80;
+  *key &= ~INPUT_BUTTON4;
+  *gkey &= ~INPUT_BUTTON4;
 }
 
 // The command or computer choice of one side, its script step, its voice, the
@@ -141,9 +142,9 @@ void control(_MATCHSIDE* s, _MATCHSIDE* o, int32_t key) {
     nage_category = 0;
   }
   int32_t cancel = fr ? fr->cancel_level : 0;
-  if ((key & 0x04) && cancel <= 64 && f->stun <= 0) {
+  if ((key & INPUT_BACK) && cancel <= 64 && f->stun <= 0) {
     f->status |= STATUS_GD;
-    if ((key & 0x01) && !(f->status & STATUS_JP)) f->status |= STATUS_SI;
+    if ((key & INPUT_DOWN) && !(f->status & STATUS_JP)) f->status |= STATUS_SI;
     else f->status &= ~STATUS_SI;
   }
   if (*s->control == 2 && cancel <= 64 && f->stun <= 0) {
@@ -183,9 +184,13 @@ void spawn_and_face(_MATCHSIDE* s, _MATCHSIDE* o) {
   const _SCRIPT* fr = frame_in_force(f);
   if (!fr) return;
   if (fr->spawn_no != -1) {  // the frame in force names no spawn outside the table
-    int32_t x = f->dir == 1 ? f->xpos + fr->spawn_dx : f->xpos - fr->spawn_dx;
-    create_obj(fr->spawn_no, tobiobject, tobiscript[fr->spawn_no], x, f->ypos + fr->spawn_dy,
-               TOBIOBJECT_SLOTS, s->side, f->power, f->dir, fr->spawn_durability);
+    // The offsets come from the file: the place is held to the stage range.
+    const int64_t x = f->dir == 1 ? (int64_t)f->xpos + fr->spawn_dx
+                                  : (int64_t)f->xpos - fr->spawn_dx;
+    const int64_t y = (int64_t)f->ypos + fr->spawn_dy;
+    create_obj(fr->spawn_no, tobiobject, tobiscript[fr->spawn_no], stage_coord(x),
+               stage_coord(y), TOBIOBJECT_SLOTS, s->side, f->power, f->dir,
+               fr->spawn_durability);
   }
   if (fr->cancel_level <= 16 && runmode.mode != RUN_ROUND_OVER)
     f->dir = f->xpos < o->obj->xpos ? 1 : -1;

@@ -1,5 +1,6 @@
 #include "pl_files.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <fcntl.h>
@@ -48,6 +49,35 @@ FILE* pl_fopen(const char* path, const char* mode) {
   struct stat st;
   if (stat(host, &st) == 0 && !S_ISREG(st.st_mode)) return nullptr;
   return fopen(host, mode);
+}
+
+int pl_replace_file(const char* path, const void* data, size_t size) {
+  char host[1024], part[1024 + 8];
+  if (!pl_path_map(path, host, sizeof host)) return 0;
+  // Only a regular file is replaced, as pl_fopen writes only over one.
+  struct stat st;
+  if (stat(host, &st) == 0 && !S_ISREG(st.st_mode)) return 0;
+  snprintf(part, sizeof part, "%s.part", host);
+  // What an earlier save cut short left goes first: the bytes go to a new file.
+  unlink(part);
+  const int fd = open(part, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return 0;
+  const unsigned char* p = (const unsigned char*)data;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(fd, p + done, size - done);
+    if (n <= 0) break;
+    done += (size_t)n;
+  }
+  // On the disk before the name moves: a crash then leaves the old file or
+  // the whole new one.
+  const bool whole = done == size && fsync(fd) == 0;
+  const bool closed = close(fd) == 0;
+  if (!whole || !closed || rename(part, host) != 0) {
+    unlink(part);
+    return 0;
+  }
+  return 1;
 }
 
 FILE* pl_fopen_retry(const char* path, const char* mode) {

@@ -13,6 +13,12 @@ int pl_path_map(const char* path, char* out, size_t outsize);
 // FIFO or a folder under the name is refused at once, as a missing file).
 FILE* pl_fopen(const char* path, const char* mode);
 
+// Replaces the file at a game path with `size` bytes, or makes it: the bytes go
+// to a new file in the same folder, which is then renamed over the old one, so
+// that a write cut short (a full disk) leaves the old file as it was. 1 on
+// success; 0 on failure, with nothing left of the new file.
+int pl_replace_file(const char* path, const void* data, size_t size);
+
 // fopen for the text data files: the path as given, then with "..\" in front.
 FILE* pl_fopen_retry(const char* path, const char* mode);
 

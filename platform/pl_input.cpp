@@ -11,6 +11,9 @@ struct pl_joy {
 
 namespace {
 uint8_t g_keys[256];
+// Keys pressed since the last read. The game reads the keyboard as a state once
+// a tick: a tap shorter than a tick would otherwise fall between two reads.
+uint8_t g_pressed[256];
 int g_joy_up;
 enum { MAX_OPEN = 4 };
 pl_joy g_joys[MAX_OPEN];
@@ -35,16 +38,24 @@ int pl_input_test_setup_count(void) { return g_setups; }
 void pl_key_set(int code, int down) {
   if (code <= 0 || code > 255) return;
   g_keys[code] = down ? 0x80 : 0;
+  if (down) g_pressed[code] = 0x80;
 }
 
-void pl_keys_clear(void) { memset(g_keys, 0, sizeof g_keys); }
+void pl_keys_clear(void) {
+  memset(g_keys, 0, sizeof g_keys);
+  memset(g_pressed, 0, sizeof g_pressed);
+}
 
 int pl_keyboard_read(uint8_t state[256]) {
   if (!pl_window_has_focus()) {
     memset(state, 0, 256);
+    memset(g_pressed, 0, sizeof g_pressed);
     return -1;
   }
-  memcpy(state, g_keys, 256);
+  // A key pressed since the last read reads as down this once, even when it
+  // is up again by now.
+  for (int i = 0; i < 256; i++) state[i] = g_keys[i] | g_pressed[i];
+  memset(g_pressed, 0, sizeof g_pressed);
   return 0;
 }
 

@@ -27,8 +27,9 @@ int pl_input_test_setup_count(void);
 // Keyboard.
 void pl_key_set(int code, int down);  // from host events, or from a test
 void pl_keys_clear(void);             // every key up (focus lost)
-// Copies the state (0x80 = down). Returns 0; -1 when the window has no focus
-// (every key then reads up).
+// Copies the state (0x80 = down); a key pressed since the last read reads as
+// down this once even when it is up again. Returns 0; -1 when the window has
+// no focus (every key then reads up).
 int pl_keyboard_read(uint8_t state[256]);
 
 // Pads.

@@ -402,14 +402,15 @@ int pl_window_test_push_focus_gained(void) {
   return SDL_PushEvent(&e) == 1;
 }
 
-int pl_window_test_push_key_down(int code) {
+namespace {
+int push_key(int code, bool down) {
   if (!W.video_up || !W.sdl) return 0;
   for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
     if (key_code((SDL_Scancode)sc) != code) continue;
     SDL_Event e;
     memset(&e, 0, sizeof e);
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.windowID = SDL_GetWindowID(W.sdl);
     e.key.keysym.scancode = (SDL_Scancode)sc;
     e.key.keysym.sym = SDL_GetKeyFromScancode((SDL_Scancode)sc);
@@ -417,6 +418,10 @@ int pl_window_test_push_key_down(int code) {
   }
   return 0;
 }
+}  // namespace
+
+int pl_window_test_push_key_down(int code) { return push_key(code, true); }
+int pl_window_test_push_key_up(int code) { return push_key(code, false); }
 
 int pl_ime_get(int which, char* out, int size) {
   const char* src = which == PL_GCS_RESULTSTR ? W.ime : which == PL_GCS_COMPSTR ? W.comp : nullptr;

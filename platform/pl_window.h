@@ -89,10 +89,12 @@ void pl_kill_timer(uint32_t id);
 // Time in milliseconds; tests install their own clock.
 uint64_t pl_now_ms(void);
 void pl_set_test_clock(uint64_t (*clock)(void));
-// Tests: a focus gain, or a press of key `code` (PL_K_ code), put on the host's
-// event queue as the host reports them, at this instant; 0 without a window.
+// Tests: a focus gain, or a press or release of key `code` (PL_K_ code), put on
+// the host's event queue as the host reports them, at this instant; 0 without a
+// window.
 int pl_window_test_push_focus_gained(void);
 int pl_window_test_push_key_down(int code);
+int pl_window_test_push_key_up(int code);
 
 // Copies at most `size` bytes (whole CP932 characters, no terminator) of the
 // result (PL_GCS_RESULTSTR) or composition (PL_GCS_COMPSTR) string; returns

@@ -10,15 +10,14 @@
 
 enum { W_COUNT = 0, W_STATE = 1, W_OVER_ALPHA = 3, W_LETTER_ALPHA = 4, W_TICKS = 5,
        W_RISE = 10, W_DRIFT = 22, W_PIC_ALPHA = 23 };
-enum { LETTERS = 9 };
-
-static void sys(int32_t n, int32_t x, int32_t y, uint32_t col) {
-  putsprite(&systemsprite[n], x, y, 2.4f, 2.4f, 0, col, SPRITE_DIR_RIGHT, nullptr);
-}
+// The letters' y offsets and a tenth, of no letter, whose reaching 0 ends the
+// rise; the set-up clears the words before W_DRIFT.
+enum { LETTERS = 9, RISE_WORDS = 10, SETUP_WORDS = 20 };
 
 static void letters(const int32_t* w, bool rising, uint32_t col) {
   for (int32_t k = 0; k < LETTERS; k++)
-    sys(112 + k, 100 + 40 * k, 240 + (rising ? w[W_RISE + k] : 0), col);
+    put_system_sprite(112 + k, 100 + 40 * k, 240 + (rising ? w[W_RISE + k] : 0), 2.4f, 2.4f, 0, col,
+                      SPRITE_DIR_RIGHT);
 }
 
 // The picture sinks one pixel every 30 ticks.
@@ -35,30 +34,34 @@ int32_t gameover(int32_t key1, int32_t key2, _STAGETYPE* stg) {
 
   if (runmode.step == 0) {
     runmode.step = 1;
-    memset(w, 0, 20 * sizeof w[0]);
+    memset(w, 0, SETUP_WORDS * sizeof w[0]);
     w[W_COUNT] = 9;
     w[W_STATE] = 0;
-    for (int k = 0; k < 10; k++) w[W_RISE + k] = 10 * k + 110;
+    for (int k = 0; k < RISE_WORDS; k++) w[W_RISE + k] = 10 * k + 110;
+    w[W_DRIFT] = 0;
+    w[W_PIC_ALPHA] = 0;
     stg->blink = 0;
     stg->frame_count = 0;
   }
 
   if (w[W_STATE] == 0) {
-    for (int k = 0; k < 10; k++) {
+    for (int k = 0; k < RISE_WORDS; k++) {
       w[W_RISE + k] -= 10;
       if (w[W_RISE + k] < 0) w[W_RISE + k] = 0;
     }
-    if (w[W_RISE + 9] == 0) w[W_STATE] = 1;
+    if (w[W_RISE + RISE_WORDS - 1] == 0) w[W_STATE] = 1;
     letters(w, true, 0xFFFFFFFFu);
   }
 
   if (w[W_STATE] == 1) {
-    sys(124, -50, w[W_DRIFT] - 80, (uint32_t)w[W_PIC_ALPHA] * 0x1000000u + 0xFFFFFFu);
+    put_system_sprite(124, -50, w[W_DRIFT] - 80, 2.4f, 2.4f, 0,
+                      (uint32_t)w[W_PIC_ALPHA] * 0x1000000u + 0xFFFFFFu, SPRITE_DIR_RIGHT);
     picture_clock(stg);
     w[W_PIC_ALPHA] += 17;
     if (w[W_PIC_ALPHA] > 255) w[W_PIC_ALPHA] = 255;
     letters(w, false, 0xFFFFFFFFu);
-    if (w[W_COUNT] >= 0 && w[W_COUNT] <= 9) sys(21 + w[W_COUNT], 500, 230, 0xFFFFFFFFu);
+    if (w[W_COUNT] >= 0 && w[W_COUNT] <= 9)
+      put_system_sprite(21 + w[W_COUNT], 500, 230, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
     const int32_t key = key1 | key2;
     if (key & 0x20) w[W_COUNT]--;
     if (key & 0x10) {
@@ -82,7 +85,7 @@ int32_t gameover(int32_t key1, int32_t key2, _STAGETYPE* stg) {
     }
   } else if (w[W_STATE] == 2) {
     picture_clock(stg);
-    sys(124, -50, w[W_DRIFT] - 80, 0xFFFFFFFFu);
+    put_system_sprite(124, -50, w[W_DRIFT] - 80, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
     if (++w[W_TICKS] >= 200) {
       w[W_STATE] = 3;
       w[W_TICKS] = 0;
@@ -92,7 +95,8 @@ int32_t gameover(int32_t key1, int32_t key2, _STAGETYPE* stg) {
       w[W_LETTER_ALPHA] -= 17;
       if (w[W_LETTER_ALPHA] < 0) w[W_LETTER_ALPHA] = 0;
       letters(w, false, (uint32_t)w[W_LETTER_ALPHA] * 0x1000000u + 0xFFFFFFu);
-      sys(121, 320, 240, (uint32_t)w[W_OVER_ALPHA] * 0x1000000u + 0xFFFFFFu);
+      put_system_sprite(121, 320, 240, 2.4f, 2.4f, 0,
+                        (uint32_t)w[W_OVER_ALPHA] * 0x1000000u + 0xFFFFFFu, SPRITE_DIR_RIGHT);
     }
   }
 
@@ -100,7 +104,8 @@ int32_t gameover(int32_t key1, int32_t key2, _STAGETYPE* stg) {
     w[W_OVER_ALPHA] -= 17;
     if (w[W_OVER_ALPHA] < 0) w[W_OVER_ALPHA] = 0;
     w[W_TICKS]++;
-    sys(121, 320, 240, (uint32_t)w[W_OVER_ALPHA] * 0x1000000u + 0xFFFFFFu);
+    put_system_sprite(121, 320, 240, 2.4f, 2.4f, 0,
+                      (uint32_t)w[W_OVER_ALPHA] * 0x1000000u + 0xFFFFFFu, SPRITE_DIR_RIGHT);
     if (w[W_TICKS] >= 20) {
       runmode.mode = RUN_TITLE;
       runmode.step = 0;

@@ -25,10 +25,6 @@ enum { W_HEAD_Y = 0, W_SCROLL = 1, W_CUR1 = 2, W_CUR2 = 3, W_PULSE = 4, W_PULSE_
        W_SAID = 6 };
 enum { PAD_BUTTONS = 8 };
 
-static void sys(int32_t n, int32_t x, int32_t y, uint32_t col) {
-  putsprite(&systemsprite[n], x, y, 2.0f, 2.0f, 0, col, SPRITE_DIR_RIGHT, nullptr);
-}
-
 bool joyconf_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
   int r = frame_begin();
   if (r <= 0) return r == 0;
@@ -50,9 +46,10 @@ bool joyconf_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
     if (stg->bg_color < 0xF0000000u) stg->bg_color += 0x08000000u;
     else stg->bg_color = 0xFF000000u;
     w[W_SCROLL] = (w[W_SCROLL] + 2) % 160;
-    sys(48, -48, -w[W_SCROLL] - 48, stg->bg_color | 0xFFFFFFu);
+    put_system_sprite(48, -48, -w[W_SCROLL] - 48, 2.0f, 2.0f, 0, stg->bg_color | 0xFFFFFFu,
+                      SPRITE_DIR_RIGHT);
     if (++w[W_HEAD_Y] > 0) w[W_HEAD_Y] = 0;
-    sys(72, 320, w[W_HEAD_Y], 0xFFFFFFFFu);
+    put_system_sprite(72, 320, w[W_HEAD_Y], 2.0f, 2.0f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
 
     int32_t* cursor[2] = {&w[W_CUR1], &w[W_CUR2]};
     const _POINT2D* pos[2] = {joyconfpos1, joyconfpos2};
@@ -70,23 +67,24 @@ bool joyconf_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
     for (int c = 0; c < 2; c++)
       for (int k = 0; k < JOYCONF_ROWS; k++) {
         const _POINT2D p = pos[c][k];
-        sys(73 + k, p.x, p.y, colour[c]);
-        sys(77, p.x, p.y + 40, colour[c]);
-        sys(79, p.x, p.y + 48, colour[c]);
+        put_system_sprite(73 + k, p.x, p.y, 2.0f, 2.0f, 0, colour[c], SPRITE_DIR_RIGHT);
+        put_system_sprite(77, p.x, p.y + 40, 2.0f, 2.0f, 0, colour[c], SPRITE_DIR_RIGHT);
+        put_system_sprite(79, p.x, p.y + 48, 2.0f, 2.0f, 0, colour[c], SPRITE_DIR_RIGHT);
       }
-    sys(89, 320, joyconfpos1[JOYCONF_EXIT].y + 80, 0xFFFFFFFFu);
+    put_system_sprite(89, 320, joyconfpos1[JOYCONF_EXIT].y + 80, 2.0f, 2.0f, 0, 0xFFFFFFFFu,
+                      SPRITE_DIR_RIGHT);
 
     for (int c = 0; c < 2; c++) {
       const int32_t cur = *cursor[c];
       if (cur >= 0 && cur < JOYCONF_ROWS) {
         const int32_t x = c == 0 ? 80 : 400;
-        sys(94 + cur, x, 360, 0xFFFFFFFFu);
-        sys(93, x, 390, 0xFFFFFFFFu);
+        put_system_sprite(94 + cur, x, 360, 2.0f, 2.0f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
+        put_system_sprite(93, x, 390, 2.0f, 2.0f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
       }
     }
     for (int c = 0; c < 2; c++) {
       const _POINT2D p = pos[c][*cursor[c]];
-      sys(88, p.x, p.y + 74, colour[c]);
+      put_system_sprite(88, p.x, p.y + 74, 2.0f, 2.0f, 0, colour[c], SPRITE_DIR_RIGHT);
     }
     // A map read from a file may name a pad button beyond the eight digits.
     for (int c = 0; c < 2; c++)
@@ -94,7 +92,7 @@ bool joyconf_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
         const int32_t b = map[c]->button[k];
         if (b >= 0 && b < PAD_BUTTONS) {
           const _POINT2D p = pos[c][k];
-          sys(80 + b, p.x, p.y + 80, colour[c]);
+          put_system_sprite(80 + b, p.x, p.y + 80, 2.0f, 2.0f, 0, colour[c], SPRITE_DIR_RIGHT);
         }
       }
 
@@ -107,15 +105,16 @@ bool joyconf_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
       if (w[W_PULSE] >= 240) w[W_PULSE_DIR] = 1;
     }
     const uint32_t head = ((uint32_t)w[W_PULSE] << 24) | 0xFFFFFFu;
-    sys(91, 160, 60, head);
-    sys(92, 480, 60, head);
+    put_system_sprite(91, 160, 60, 2.0f, 2.0f, 0, head, SPRITE_DIR_RIGHT);
+    put_system_sprite(92, 480, 60, 2.0f, 2.0f, 0, head, SPRITE_DIR_RIGHT);
 
     for (int c = 0; c < 2; c++) {
       if (connected[c]) {
         if (up[c] && *cursor[c] > 0) (*cursor[c])--;
         if (down[c] && *cursor[c] < JOYCONF_EXIT) (*cursor[c])++;
       } else {
-        sys(90, c == 0 ? 160 : 480, 200, 0xFFFFFFFFu);
+        put_system_sprite(90, c == 0 ? 160 : 480, 200, 2.0f, 2.0f, 0, 0xFFFFFFFFu,
+                          SPRITE_DIR_RIGHT);
       }
     }
 
@@ -130,7 +129,7 @@ bool joyconf_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
       }
 
     if (w[W_CUR1] == JOYCONF_EXIT && w[W_CUR2] == JOYCONF_EXIT) {
-      sys(70, 64, 300, 0xFFFFFFFFu);
+      put_system_sprite(70, 64, 300, 2.0f, 2.0f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
       if (w[W_SAID] == 0) {
         voiceplay(systemvoice, 7);
         w[W_SAID] = 1;

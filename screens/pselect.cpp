@@ -30,21 +30,16 @@ void pselect_slotpos(int32_t s, int32_t* x, int32_t* y) {
   *y = 160 + 24 * s + 40 * (s & 1);
 }
 
-static void sys(int32_t n, int32_t x, int32_t y, float zx, float zy, uint32_t col,
-                int32_t rot = 0) {
-  putsprite(&systemsprite[n], x, y, zx, zy, rot, col, SPRITE_DIR_RIGHT, nullptr);
-}
-
 static void put_at_slot(int32_t n, int32_t slot, float z, int32_t rot) {
   int32_t x, y;
   pselect_slotpos(slot, &x, &y);
-  sys(n, x, y, z, z, 0xFFFFFFFFu, rot);
+  put_system_sprite(n, x, y, z, z, rot, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
 }
 
 static void draw_grid(const int32_t* w, float zoom) {
-  sys(49, -48, -48, zoom, zoom, 0xFFFFFFFFu);
-  sys(50, 688, 518, zoom, zoom, 0xFFFFFFFFu);
-  sys(51, 320, w[W_BANNER_Y], 2.4f, 2.4f, 0xFFFFFFFFu);
+  put_system_sprite(49, -48, -48, zoom, zoom, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
+  put_system_sprite(50, 688, 518, zoom, zoom, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
+  put_system_sprite(51, 320, w[W_BANNER_Y], 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
   for (int32_t s = 0; s < STORY_SLOTS; s++) put_at_slot(52 + s, s, zoom, 0);
 }
 
@@ -114,7 +109,7 @@ static void side_portrait(int32_t* w, int32_t cur, int32_t dec, int32_t flash,
       putsprite(&pselsprite[w[cur] + 10], x, 400, z, z, 0, *flash_color | 0xFFFFFFu,
                 SPRITE_DIR_RIGHT, nullptr);
   }
-  if (ok) sys(61 + w[cur], x, 400, 2.4f, 2.4f, 0xFFFFFFFFu);
+  if (ok) put_system_sprite(61 + w[cur], x, 400, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
 }
 
 // Both sides are done: fighters loaded, the match reset, the next mode set.
@@ -138,7 +133,7 @@ static void select_end(_STAGETYPE* stg) {
 static bool phase_choose(int32_t key1, int32_t key2, _STAGETYPE* stg) {
   int32_t* w = stg->work;
   w[W_SCROLL] = (w[W_SCROLL] + 2) % 192;
-  sys(48, -48, -w[W_SCROLL] - 48, 2.4f, 2.4f, 0xFFFFFFFFu);
+  put_system_sprite(48, -48, -w[W_SCROLL] - 48, 2.4f, 2.4f, 0, 0xFFFFFFFFu, SPRITE_DIR_RIGHT);
   draw_grid(w, 2.4f);
 
   const int32_t last_slot = stg->game_type == 4 ? STORY_SLOTS - 1 : PSEL_SLOTS - 1;
@@ -223,7 +218,8 @@ bool pselect_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
         w[W_BANNER_Y] = 240;
       }
       if (w[W_ALPHA] < 255) w[W_ALPHA] += 8;
-      sys(108, w[W_SWEEP_X], 240, 4.0f, 1.0f, ((uint32_t)w[W_ALPHA] << 24) | 0xFFFFFFu);
+      put_system_sprite(108, w[W_SWEEP_X], 240, 4.0f, 1.0f, 0,
+                        ((uint32_t)w[W_ALPHA] << 24) | 0xFFFFFFu, SPRITE_DIR_RIGHT);
     }
     if (w[W_PHASE] == 1) {
       if (w[W_ALPHA] < 255) w[W_ALPHA] += 8;
@@ -239,21 +235,22 @@ bool pselect_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
           w[W_TRAIL_DONE] = 1;
         }
         for (int32_t i = 0; i < 10 - n; i++)
-          sys(51, 320, w[W_TRAIL + i], 2.4f, 2.4f, 0x33FFFFFFu);
+          put_system_sprite(51, 320, w[W_TRAIL + i], 2.4f, 2.4f, 0, 0x33FFFFFFu, SPRITE_DIR_RIGHT);
         if (w[W_TRAIL_DONE] && n < 10) n += 2;
         w[W_HELD]++;
         w[W_ALPHA] = 255;
         if (w[W_HELD] > 30) w[W_PHASE] = 2;
       }
-      sys(51, 320, w[W_BANNER_Y], 2.4f, (float)w[W_BANNER_ZY] / 100.0f,
-          ((uint32_t)w[W_ALPHA] << 24) | 0xFFFFFFu);
+      put_system_sprite(51, 320, w[W_BANNER_Y], 2.4f, (float)w[W_BANNER_ZY] / 100.0f, 0,
+                        ((uint32_t)w[W_ALPHA] << 24) | 0xFFFFFFu, SPRITE_DIR_RIGHT);
     }
     if (w[W_PHASE] == 2) {
       if (w[W_ZOOM] > 240) w[W_ZOOM] -= 10;
       stg->bg_color += 0x08000000u;
       if (stg->bg_color >= 0xF0000000u) w[W_PHASE] = 3;
       w[W_SCROLL] = (w[W_SCROLL] + 2) % 192;
-      sys(48, -48, -w[W_SCROLL] - 48, 2.4f, 2.4f, stg->bg_color | 0xFFFFFFu);
+      put_system_sprite(48, -48, -w[W_SCROLL] - 48, 2.4f, 2.4f, 0, stg->bg_color | 0xFFFFFFu,
+                        SPRITE_DIR_RIGHT);
       draw_grid(w, (float)w[W_ZOOM] / 100.0f);
     }
     if (w[W_PHASE] == 3 && !phase_choose(key1, key2, stg)) {

@@ -11,10 +11,6 @@ int32_t ttlkey;
 const int32_t menusprno[TITLE_ITEMS] = {98, 99, 100, 127, 101};
 const int32_t menufocusno[TITLE_ITEMS] = {103, 104, 105, 128, 106};
 
-static void sys(int32_t n, int32_t x, int32_t y, float zx, float zy, uint32_t col) {
-  putsprite(&systemsprite[n], x, y, zx, zy, 0, col, SPRITE_DIR_RIGHT, nullptr);
-}
-
 void menu_presses(int32_t key, int32_t* latch, bool* up, bool* down) {
   *up = *down = false;
   if (key & 0x02) {
@@ -110,13 +106,14 @@ bool title_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
     if (w[10] > 16) {
       w[10] -= 16;
       w[11] += 20;
-      sys(109, 500, 368, 2.0f, (float)w[11] / 100.0f,
-          ((uint32_t)w[10] << 24) | 0xFFFFFFu);
+      put_system_sprite(109, 500, 368, 2.0f, (float)w[11] / 100.0f, 0,
+                        ((uint32_t)w[10] << 24) | 0xFFFFFFu, SPRITE_DIR_RIGHT);
     }
 
     const float list_zoom = (float)w[4] / 100.0f;
     for (int32_t i = 0; i < TITLE_ITEMS; i++)
-      sys(menusprno[i], 638, 304 + 32 * i, list_zoom, list_zoom, 0xFFFFFFFFu);
+      put_system_sprite(menusprno[i], 638, 304 + 32 * i, list_zoom, list_zoom, 0, 0xFFFFFFFFu,
+                        SPRITE_DIR_RIGHT);
     w[4] -= 20;
     if (w[4] < 200) w[4] = 200;
 
@@ -133,12 +130,13 @@ bool title_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
     if (w[2] == 2) title_act(w[0], stg);
 
     const float focus_zoom = (float)w[1] / 100.0f;
-    sys(menufocusno[w[0]], 638, 304 + 32 * w[0], focus_zoom, focus_zoom,
-        ((uint32_t)w[3] << 24) | 0xFFFFFFu);
+    put_system_sprite(menufocusno[w[0]], 638, 304 + 32 * w[0], focus_zoom, focus_zoom, 0,
+                      ((uint32_t)w[3] << 24) | 0xFFFFFFu, SPRITE_DIR_RIGHT);
 
     w[13] += 8;
     if (w[13] > 255) w[13] = 255;
-    sys(136, -16, 16, 2.4f, 2.4f, ((uint32_t)w[13] << 24) | 0xFFFFFFu);
+    put_system_sprite(136, -16, 16, 2.4f, 2.4f, 0, ((uint32_t)w[13] << 24) | 0xFFFFFFu,
+                      SPRITE_DIR_RIGHT);
   }
 
   frame_end();

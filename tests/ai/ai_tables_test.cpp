@@ -125,8 +125,9 @@ TEST_F(Tables, EveryTreeKeepsItsBoundsAndFitsItsFighter) {
   EXPECT_EQ(none, 0);
 }
 
-// vidu's tree, written down from the design table.
-TEST(Vidu, TreeIsTheDesignedOne) {
+// vidu's tree equals its table: every step array with its steps, and the array
+// that each range, stance and pattern of the tree reads.
+TEST(Vidu, TreeEqualsItsTable) {
   const std::map<std::string, std::vector<std::pair<int, int>>> arrays = {
       {"far_ptn1_1", {{3, 20}, {7, 10}, {14, 10}, {0, 20}, {6, 20}, {13, 10}}},
       {"far_ptn1_2", {{1, 50}, {17, 30}, {19, 40}, {18, 10}, {2, 30}}},

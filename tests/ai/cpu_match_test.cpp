@@ -99,7 +99,7 @@ TEST(CpuMatch, EveryPairingPlaysToItsEnd) {
       for (; ticks < kMaxTicks && runmode.mode != RUN_TITLE; ticks++) {
         // vidu's tree answers a crouching opponent at middle range with
         // crouching pokes and waits only: two vidus that both crouch there
-        // stay so for good. That is the tree as designed, not a stuck match.
+        // stay so for good. That is what the tree's table says, not a stuck match.
         const int32_t gap = abs(p1object.xpos - p2object.xpos);
         if (c1 == 0 && c2 == 0 && (p1object.status & STATUS_SI) && (p2object.status & STATUS_SI) &&
             gap >= AI_MIDDLE_RANGE && gap < AI_FAR_RANGE) {

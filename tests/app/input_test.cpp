@@ -1,4 +1,5 @@
 // The input word from keyboard and pads, and the button configuration files.
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "file_limit.h"
 #include "net.h"
 #include "shell_fixture.h"
 
@@ -35,6 +37,46 @@ TEST_F(Input, KeyboardButtonsCountOnThePressDirectionsWhileHeld) {
   key(PL_K_A, true);
   words(&w1, &w2);
   EXPECT_EQ(w1, 0x11);  // released and pressed again
+}
+
+TEST_F(Input, AKeyTappedBetweenTwoReadsCountsAsHeldForOneRead) {
+  // Events come between the reads (+ key down, - key up, 0 the focus lost);
+  // the words of the read after them and of the read after that.
+  enum { FOCUS_LOST = 0 };
+  struct Case {
+    const char* what;
+    std::vector<int> before;  // events before the first read
+    std::vector<int> between; // events between the first and the second read
+    int32_t first, second;
+  } cases[] = {
+      {"a button tapped", {+PL_K_A, -PL_K_A}, {}, 0x10, 0},
+      {"a direction tapped", {+PL_K_F, -PL_K_F}, {}, 0x04, 0},
+      {"tapped twice", {+PL_K_A, -PL_K_A, +PL_K_A, -PL_K_A}, {}, 0x10, 0},
+      {"tapped, then pressed to stay", {+PL_K_F, -PL_K_F, +PL_K_F}, {}, 0x04, 0x04},
+      {"held over both reads", {+PL_K_F}, {}, 0x04, 0x04},
+      {"held, released after the first read", {+PL_K_F}, {-PL_K_F}, 0x04, 0},
+      {"held, then tapped again", {+PL_K_F}, {-PL_K_F, +PL_K_F, -PL_K_F}, 0x04, 0x04},
+      {"tapped, then the focus lost", {+PL_K_A, -PL_K_A, FOCUS_LOST}, {}, 0, 0},
+  };
+  auto play = [this](const std::vector<int>& events) {
+    for (int e : events) {
+      if (e == FOCUS_LOST) pl_keys_clear();
+      else key(e > 0 ? e : -e, e > 0);
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pl_keys_clear();
+    int32_t w1, w2;
+    words(&w1, &w2);  // a read with nothing pending
+    oldinput1 = 0;
+    play(c.before);
+    words(&w1, &w2);
+    EXPECT_EQ(w1, c.first);
+    play(c.between);
+    words(&w1, &w2);
+    EXPECT_EQ(w1, c.second);
+  }
 }
 
 TEST_F(Input, OppositeDirectionsAndFacing) {
@@ -235,6 +277,38 @@ TEST_F(ButtonFiles, ReadTable) {
   unlink(path.c_str());
   _BUTTONCONF rec = {{9, 9, 9, 9}};
   EXPECT_FALSE(loadbuttonconfig(path.c_str(), &rec));
+}
+
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> v;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return v;
+  while (dirent* e = readdir(d))
+    if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) v.push_back(e->d_name);
+  closedir(d);
+  return v;
+}
+
+TEST_F(ButtonFiles, ASaveCutShortKeepsTheOldFileWhole) {
+  const struct { const char* what; rlim_t limit; bool ok; std::vector<int32_t> after; } cases[] = {
+      {"the disk takes 8 of the 16 bytes", 8, false, {2, 0, 1, 3}},
+      {"the disk takes nothing", 1, false, {2, 0, 1, 3}},
+      {"the disk takes them all", 0, true, {7, 6, 5, 4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(le({2, 0, 1, 3}));
+    const _BUTTONCONF next = {{7, 6, 5, 4}};
+    std::string said;
+    EXPECT_EQ(with_file_limit(c.limit, &said,
+                              [&] { return savebuttonconfig(path.c_str(), &next); }),
+              c.ok);
+    EXPECT_EQ(said.find(path) != std::string::npos, !c.ok) << said;
+    _BUTTONCONF rec = {{9, 9, 9, 9}};
+    EXPECT_TRUE(loadbuttonconfig(path.c_str(), &rec));
+    EXPECT_EQ(le({rec.button[0], rec.button[1], rec.button[2], rec.button[3]}), le(c.after));
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"b.dat"}) << "nothing left beside it";
+  }
 }
 
 TEST_F(ButtonFiles, TheDefaultFileIsSixteenLittleEndianBytes) {

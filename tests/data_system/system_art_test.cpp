@@ -19,6 +19,7 @@
 #include "pl_math.h"
 #include "pl_window.h"
 #include "render.h"
+#include "screens.h"
 #include "stage3d.h"
 #include "stagerec.h"
 
@@ -310,6 +311,32 @@ TEST_F(SystemShots, CurtainsCoverTheWholePicture) {
       }
     }
   }
+}
+
+TEST_F(SystemShots, ContinueScreenCoversTheWindowToItsRightEdge) {
+  // The continue screen itself, tick by tick: its picture (drawn at x -50,
+  // zoom 2.4) must reach the window's last columns on every row, while the
+  // count runs and under the game-over image.
+  char token = 0;
+  pD3D = pD3DDevice = &token;
+  drawableflag = 1;
+  runmode = _rstate{};
+  runmode.mode = RUN_GAME_OVER;
+  stage = _STAGETYPE{};
+  struct { int tick; const char* when; } frames[] = {
+      {40, "once the picture has faded in"}, {200, "mid-count"}, {330, "under the game-over image"}, {515, "as the image fades out"}};
+  int t = 0;
+  for (const auto& f : frames) {
+    while (t < f.tick) {
+      gameover(0, 0, &stage);
+      t++;
+    }
+    SCOPED_TRACE(f.when);
+    for (int y : {1, 120, 240, 360, 478})
+      for (int x = 628; x < 640; x++) EXPECT_NE(window_pixel(x, y), 0u) << x << "," << y;
+  }
+  pD3D = pD3DDevice = nullptr;
+  runmode = _rstate{};
 }
 
 // A stand-in for the stage: the backdrop tile, dimmed.

@@ -518,6 +518,67 @@ TEST_F(Lab, BothReachingAGrabInOneTickSideOneThrows) {
   EXPECT_EQ(stage.throw_state, 1);
 }
 
+TEST_F(Lab, ThrowEndsWhenTheThrowerLeavesItsThrowScripts) {
+  // A thrower that leaves its throw scripts can reach no end frame: the victim
+  // is let go at once, into its reaction row 9 at column 0 (column 2 at a KO),
+  // as an end frame of column 0 would.
+  enum { SC_THROW_TAIL = 208 };  // a second throw script that holds the end frame
+  const struct {
+    const char* what;
+    bool put_on_idle;  // after the grab, as a peer's fighter state may do
+    int32_t jump_to;   // the script the damage frame's CS starts, or -1
+    float victim_hp;
+    int end_tick;      // the tick on which the throw is over
+    int32_t victim_script;
+    float hp_after;
+  } cases[] = {
+      {"runs to its end frame", false, -1, 128.0f, 4, lab::SC_RELEASE, 108.0f},
+      {"put on its idle script", true, -1, 128.0f, 2, lab::SC_RELEASE, 128.0f},
+      {"put on its idle script, the victim out of life", true, -1, 0.0f, 2, lab::SC_KO, 0.0f},
+      {"jumps to a script without throw frames", false, lab::SC_IDLE, 128.0f, 3, lab::SC_RELEASE,
+       118.0f},
+      {"jumps to a script with the end frame", false, SC_THROW_TAIL, 128.0f, 4, lab::SC_RELEASE,
+       108.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    throw_script(p1script, 0);
+    if (c.jump_to >= 0) {
+      _SCRIPT& f = p1script[lab::SC_THROW][4];
+      f.status |= STATUS_CS;
+      f.next_script = c.jump_to;
+    }
+    std::vector<_SCRIPT> tail = {line(), line()};
+    tail[0].next = 2;
+    tail[1].attack = (int32_t)ATTACK_NE;
+    put_script(p1script, SC_THROW_TAIL, tail);
+    p2config.path_table[9][0] = lab::SC_RELEASE;
+    p2config.path_table[9][2] = lab::SC_KO;
+    place(&p1object, p1script, lab::SC_THROW, 400, 1);
+    place(&p2object, p2script, lab::SC_CHAIN, 450, 1);
+    p2object.hp = c.victim_hp;
+    mh_tick(0, 0);
+    ASSERT_EQ(stage.throw_state, 1);
+    if (c.put_on_idle) place(&p1object, p1script, lab::SC_IDLE, 400, 1);
+    int ended = -1;
+    for (int t = 2; t <= 12 && ended < 0; t++) {
+      mh_tick(0, 0);
+      if (stage.throw_state == 0) ended = t;
+    }
+    EXPECT_EQ(ended, c.end_tick);
+    EXPECT_EQ(p2object.script_no, c.victim_script);
+    EXPECT_EQ(p2object.dir, -1) << "faces the thrower";
+    EXPECT_EQ(p2object.hp, c.hp_after);
+    EXPECT_EQ(runmode.mode, c.victim_hp > 0.0f ? RUN_FIGHT : RUN_ROUND_OVER);
+    // The ordinary tick runs again: the victim's own script steps.
+    const int32_t frame = p2object.frame;
+    mh_tick(0, 0);
+    EXPECT_EQ(p2object.frame, frame + 2);
+  }
+  freescript(&p1script[SC_THROW_TAIL], 1);
+}
+
 // ---- the data's numbers go through checks ----------------------------------------
 
 TEST_F(Lab, ReactionOutsideTheTableOrUnloadedStartsNothing) {
@@ -576,6 +637,85 @@ TEST_F(Lab, SpawnNumbersOutsideThePoolScriptsMakeNothingAndTheFacingTurnsAfterAS
   for (auto& o : tobiobject)
     if (o.owner == OWNER_SIDE1) xs.push_back(o.xpos);
   EXPECT_EQ(xs, (std::vector<int32_t>{270, 330}));
+}
+
+// Where the pool objects of one owner stand, in slot order.
+std::vector<std::pair<int32_t, int32_t>> pool_at(int32_t owner) {
+  std::vector<std::pair<int32_t, int32_t>> v;
+  for (auto& o : tobiobject)
+    if (o.owner == owner) v.push_back({o.xpos, o.ypos});
+  return v;
+}
+
+TEST_F(Lab, OffsetsNearTheIntegerLimitsPlaceSpawnsAndSparksAtTheStageLimit) {
+  const int32_t kMax = INT32_MAX, kMin = INT32_MIN, kLim = STAGE_POS_LIMIT;
+  // A fighter's spawn at x 300: the offset is mirrored by the facing.
+  const struct { int32_t dir, dx, dy, x, y; } spawns[] = {
+      {1, kMax, kMax, kLim, kLim},
+      {-1, kMin, kMin, kLim, -kLim},
+      {-1, kMax, 0, -kLim, GROUND_Y},
+  };
+  for (const auto& c : spawns) {
+    SCOPED_TRACE("spawn dir " + std::to_string(c.dir) + " dx " + std::to_string(c.dx));
+    SetUp();
+    std::vector<_SCRIPT> s = {line(), line()};
+    s[0].next = 2;
+    s[1].spawn_no = lab::SC_SHOT;
+    s[1].spawn_dx = c.dx;
+    s[1].spawn_dy = c.dy;
+    s[1].cancel_level = 20;
+    put_script(p1script, lab::SC_CHAIN, s);
+    put_script(tobiscript, lab::SC_SHOT, {line()});
+    place(&p1object, p1script, lab::SC_CHAIN, 300, c.dir);
+    mh_tick(0, 0);
+    EXPECT_EQ(pool_at(OWNER_SIDE1), (std::vector<std::pair<int32_t, int32_t>>{{c.x, c.y}}));
+  }
+  // A projectile at x 400 facing right hits with a huge attack box: its spark
+  // stands at the box's centre, held to the stage (one held below the ground
+  // lands there on its first step, which follows in the same pass).
+  const struct { int32_t box[4]; int32_t x, y; } shots[] = {
+      {{kMax - 100, -50, kMax, 10}, kLim, GROUND_Y - 50},
+      {{0, kMax - 100, 40, kMax}, 400, GROUND_Y},
+  };
+  for (const auto& c : shots) {
+    SCOPED_TRACE("shot box " + std::to_string(c.box[0]) + "," + std::to_string(c.box[1]));
+    SetUp();
+    lab::put_sprite(tobisprite, lab::SPR_PUNCH, c.box, c.box);
+    std::vector<_SCRIPT> shot = {line(lab::SPR_PUNCH), line(lab::SPR_PUNCH)};
+    for (auto& f : shot) {
+      f.attack = (int32_t)ATTACK_ST;
+      f.damage = 4;
+    }
+    shot[0].next = 2;
+    put_script(tobiscript, lab::SC_SHOT, shot);
+    place(&p1object, p1script, lab::SC_IDLE, 200, 1);
+    create_obj(lab::SC_SHOT, tobiobject, tobiscript[lab::SC_SHOT], 400, GROUND_Y,
+               TOBIOBJECT_SLOTS, OWNER_SIDE1, 1.0f, 1, 0);
+    mh_tick(0, 0);
+    ASSERT_LT(p2object.hp, 128.0f) << "the shot hit";
+    EXPECT_EQ(pool_at(OWNER_EFFECT), (std::vector<std::pair<int32_t, int32_t>>{{c.x, c.y}}));
+  }
+  // A throw's spark: x from the victim's body box, y from the thrower's
+  // attack box, both huge.
+  const struct { int32_t dir, body_dx, attack_dy, x, y; } throws[] = {
+      {1, kMax, kMax, kLim, kLim},
+      {-1, kMin, kMin, kLim, -kLim},
+  };
+  for (const auto& c : throws) {
+    SCOPED_TRACE("throw dir " + std::to_string(c.dir));
+    SetUp();
+    throw_script(p1script, 3);
+    p1script[lab::SC_THROW][4].attack = p1script[lab::SC_THROW][5].attack = (int32_t)ATTACK_ST;
+    place(&p1object, p1script, lab::SC_THROW, 400, c.dir);
+    mh_tick(0, 0);
+    ASSERT_EQ(stage.throw_state, 1);
+    const int32_t body[4] = {c.body_dx, -50, 20, 50}, attack[4] = {-300, c.attack_dy, 1, 1};
+    lab::put_sprite(p2sprite, lab::SPR_BODY, attack, body);
+    lab::put_sprite(p1sprite, lab::SPR_BODY, attack, body);
+    mh_tick(0, 0);  // the damage frame: kind 0, a spark
+    ASSERT_EQ(p2object.hp, 118.0f);
+    EXPECT_EQ(pool_at(OWNER_EFFECT), (std::vector<std::pair<int32_t, int32_t>>{{c.x, c.y}}));
+  }
 }
 
 TEST_F(Lab, ContactJumpOutsideTheSteppedPathLeavesTheStep) {

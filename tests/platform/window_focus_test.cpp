@@ -74,4 +74,13 @@ TEST_F(WindowFocus, APressWithNoFocusChangeCounts) {
   EXPECT_EQ(escapes, 1);
 }
 
+TEST_F(WindowFocus, ATapTheHostReportsBetweenTwoReadsIsHeldForOneRead) {
+  ASSERT_FALSE(held(PL_K_A));
+  ASSERT_TRUE(pl_window_test_push_key_down(PL_K_A));
+  ASSERT_TRUE(pl_window_test_push_key_up(PL_K_A));
+  drain();
+  EXPECT_TRUE(held(PL_K_A)) << "the read after the tap";
+  EXPECT_FALSE(held(PL_K_A)) << "and only that one";
+}
+
 }  // namespace

@@ -33,6 +33,10 @@ class Continue : public Screens {
 };
 
 TEST_F(Continue, LettersRiseForNineteenTicksThenEachDigitShowsThirtyTicks) {
+  // Words the fight before left behind: the set-up clears the picture's drift
+  // and alpha itself.
+  stage.work[22] = 7;
+  stage.work[23] = 200;
   for (int t = 1; t <= 19; t++) {
     record();
     tick(0x10);  // no rematch while the letters rise

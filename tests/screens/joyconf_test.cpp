@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "file_limit.h"
 #include "screens_fixture.h"
 
 namespace screens_test {
@@ -185,6 +186,51 @@ TEST_F(KeyConfig, WithoutPadsBothCursorsSitOnExitAndAKeyboardButtonSaves) {
   EXPECT_EQ(runmode.mode, RUN_TITLE);
   EXPECT_EQ(file(1), std::string("\0\0\0\0\x01\0\0\0\x02\0\0\0\x03\0\0\0", 16));
   EXPECT_EQ(file(2).size(), 16u);
+}
+
+TEST_F(KeyConfig, ASaveThatFailsKeepsTheOldFilesSaysSoAndStillLeadsToTheTitle) {
+  const std::string old1("\x02\0\0\0\0\0\0\0\x01\0\0\0\x03\0\0\0", 16);
+  const std::string old2("\x03\0\0\0\x02\0\0\0\x01\0\0\0\0\0\0\0", 16);
+  const struct { const char* what; rlim_t limit; bool folder_writable; } cases[] = {
+      {"the disk is full after 8 bytes", 8, true},
+      {"the folder cannot be written", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    runmode.mode = RUN_BUTTON_CONFIG;
+    runmode.step = 0;
+    for (int n = 1; n <= 2; n++) {
+      FILE* fp = fopen((dir_ + "/system/button" + std::to_string(n) + ".dat").c_str(), "wb");
+      ASSERT_NE(fp, nullptr);
+      fwrite((n == 1 ? old1 : old2).data(), 1, 16, fp);
+      fclose(fp);
+    }
+    // A read-only folder, even for root: from inside system/, the game's
+    // system/ is a plain file, where no file can be made.
+    const std::string shadow = dir_ + "/system/system";
+    if (!c.folder_writable) {
+      ASSERT_EQ(chdir((dir_ + "/system").c_str()), 0);
+      fclose(fopen(shadow.c_str(), "wb"));
+    }
+    usable_joy_num = 0;  // both cursors on the exit
+    tick();
+    p1joybutton = {{7, 6, 5, 4}};
+    std::string said;
+    with_file_limit(c.limit, &said, [&] {
+      tick(0, 0x80);
+      return true;
+    });
+    EXPECT_EQ(runmode.mode, RUN_TITLE);
+    EXPECT_EQ(runmode.step, 0);
+    EXPECT_NE(said.find("system\\button1.dat"), std::string::npos) << said;
+    EXPECT_NE(said.find("system\\button2.dat"), std::string::npos) << said;
+    if (!c.folder_writable) {
+      remove(shadow.c_str());
+      ASSERT_EQ(chdir(dir_.c_str()), 0);
+    }
+    EXPECT_EQ(file(1), old1);
+    EXPECT_EQ(file(2), old2);
+  }
 }
 
 TEST_F(KeyConfig, ADigitIsDrawnOnlyForTheEightButtonsItHas) {
