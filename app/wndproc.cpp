@@ -11,8 +11,8 @@
 #include "stagerec.h"
 
 _rstate runmode;
-int32_t global_pause;
-int32_t chatsw;
+shared_i32 global_pause;
+shared_i32 chatsw;
 int32_t appActive = 1;
 uint32_t timerID;
 
@@ -44,7 +44,11 @@ static void fight_sequence(void) {
 }
 
 static void tick(void) {
-  GetInput(&gkey1, p1object.dir, &gkey2, p2object.dir);
+  // The network handler sets the peer's facing under the lock.
+  pl_lock_enter(&global_cs);
+  const int32_t dir1 = p1object.dir, dir2 = p2object.dir;
+  pl_lock_leave(&global_cs);
+  GetInput(&gkey1, dir1, &gkey2, dir2);
   // In a network game this machine's keys drive only its own side; the other
   // side is the peer's, and moves by its messages alone. Sides exist only on
   // the select and in the match: the lobby takes both words alike, and so

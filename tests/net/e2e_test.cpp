@@ -121,7 +121,7 @@ int play(bool host, bool whole_match, const char* out) {
     // The host walks in and strikes; the joiner stands.
     own_tick(host, host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0);
   }
-  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n", runmode.mode,
+  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n", (int)runmode.mode,
           c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0,
           chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
   fclose(fp);
