@@ -70,10 +70,14 @@ bool lobby_to_select(bool host) {
   return false;
 }
 
+// The handler writes the log, the select's words and the fighters under the
+// lock on the network thread: this side reads them under it too.
 bool log_has(const std::string& line) {
-  for (int s = 0; s < IME_RING; s++)
-    if (line == ime_ring_buffer[s]) return true;
-  return false;
+  pl_lock_enter(&global_cs);
+  bool found = false;
+  for (int s = 0; s < IME_RING && !found; s++) found = line == ime_ring_buffer[s];
+  pl_lock_leave(&global_cs);
+  return found;
 }
 
 int play(bool host, bool whole_match, const char* out) {
@@ -102,10 +106,14 @@ int play(bool host, bool whole_match, const char* out) {
     // Both decide once the chat is over, with one press (the keyboard's
     // buttons count on the press only): the host keeps the first fighter, the
     // joiner takes the one its cursor starts on.
+    pl_lock_enter(&global_cs);
     const bool decided = stage.work[host ? 10 : 12] != 0;
+    pl_lock_leave(&global_cs);
     own_tick(host, t > 100 && chatsw == 0 && !decided ? 0x10 : 0);
   }
+  pl_lock_enter(&global_cs);
   const int32_t c1 = stage.p1_chara, c2 = stage.p2_chara;
+  pl_lock_leave(&global_cs);
   bool fought = false;
   // The first knock-out as this machine sees it: who is down, where side 1 stands.
   int ko_seen = 0, ko_side2_down = 0, ko_x1 = -1;
@@ -113,17 +121,21 @@ int play(bool host, bool whole_match, const char* out) {
     if (runmode.mode == RUN_FIGHT) fought = true;
     if (!ko_seen && fought && runmode.mode == RUN_ROUND_OVER) {
       ko_seen = 1;
+      pl_lock_enter(&global_cs);
       ko_side2_down = p2object.hp <= 0.0f && p1object.hp > 0.0f;
       ko_x1 = p1object.xpos;
+      pl_lock_leave(&global_cs);
     }
     if (!whole_match && fought) break;
     if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
     // The host walks in and strikes; the joiner stands.
     own_tick(host, host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0);
   }
-  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n", (int)runmode.mode,
-          c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0,
-          chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
+  pl_lock_enter(&global_cs);
+  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n",
+          (int)runmode.mode, c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0,
+          chat_opened ? 1 : 0, chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
+  pl_lock_leave(&global_cs);
   fclose(fp);
   return 0;
 }
@@ -143,6 +155,9 @@ TEST(NetE2EChild, Play) {
 struct Side {
   std::string dir, out;
   pid_t pid = -1;
+  // How the process ended: its exit code, or -1 when a signal (or the time
+  // limit) ended it. A checker's report makes the code non-zero.
+  int exit_code = -1;
 };
 
 // A data folder of its own: every part of the data tree linked in, and its own
@@ -201,6 +216,7 @@ void wait_both(Side* a, Side* b, int seconds) {
       if (s->pid <= 0) continue;
       int status;
       if (waitpid(s->pid, &status, WNOHANG) == s->pid) {
+        s->exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         s->pid = -1;
         left--;
       }
@@ -253,6 +269,9 @@ class NetEndToEnd : public ::testing::Test {
     host.pid = start("host", host, whole, loss);
     guest.pid = start("guest", guest, whole, loss);
     wait_both(&host, &guest, seconds);
+    // Each game ended by itself and found nothing wrong on its side.
+    EXPECT_EQ(host.exit_code, 0);
+    EXPECT_EQ(guest.exit_code, 0);
   }
 };
 
