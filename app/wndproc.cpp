@@ -38,7 +38,13 @@ int32_t Getframetime(void) {
 
 static void fight_sequence(void) {
   tick_handlers.fight_main(gkey1, gkey2);
-  tick_handlers.fight_draw(&stage, p1object.hp, p2object.hp);
+  // The network handler writes the lives under the lock. The frame draws them
+  // as they stand when it holds the lock itself; these are only this tick's
+  // reading, for the handler table.
+  pl_lock_enter(&global_cs);
+  const float hp1 = p1object.hp, hp2 = p2object.hp;
+  pl_lock_leave(&global_cs);
+  tick_handlers.fight_draw(&stage, hp1, hp2);
   tick_handlers.capture(p1cap, &p1capindex, &p1object);
   tick_handlers.capture(p2cap, &p2capindex, &p2object);
 }
