@@ -1,6 +1,8 @@
 // The handler against the game thread: a peer's message that arrives between
-// two steps of a tick (here put in through the tick's handler table, where the
-// network thread could run) is seen whole by the step after it.
+// two steps of a tick (put in through the tick's handler table, where the
+// network thread could run) is seen by the step after it, and a peer that
+// sends all through the select meets the screen's words and the fighters
+// whole (the thread sanitizer run of these tests shows any sharing that is not).
 #include <unistd.h>
 
 #include <atomic>
