@@ -88,13 +88,19 @@ step "waiting for the thread sanitizer build"
 wait "$tsan_build" || fail "$tsan_log" "thread sanitizer build"
 step "running the network tests under ThreadSanitizer"
 # The program's tests are dealt out over shards that run side by side (at most
-# eight); the two-process match runs in the other builds.
+# eight); the two-process games run beside them as a shard of their own, whose
+# two child games are the same program under the same options (a child with a
+# report ends with a non-zero code, and the test fails on it).
 tsan_work=$(mktemp -d)
 tsan_shards=$(( jobs < 8 ? jobs : 8 ))
+tsan_options="halt_on_error=1:second_deadlock_stack=1"
 started=()
+TSAN_OPTIONS="$tsan_options" build-tsan/tests/test_net --gtest_filter=NetEndToEnd.* \
+  --gtest_brief=1 > "$tsan_work/two-process.log" 2>&1 &
+started+=("two-process" $!)
 for (( i = 0; i < tsan_shards; i++ )); do
   GTEST_TOTAL_SHARDS=$tsan_shards GTEST_SHARD_INDEX=$i \
-    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" build-tsan/tests/test_net \
+    TSAN_OPTIONS="$tsan_options" build-tsan/tests/test_net \
     --gtest_filter=-NetEndToEnd.*:NetE2EChild.* --gtest_brief=1 > "$tsan_work/shard$i.log" 2>&1 &
   started+=("shard$i" $!)
 done
@@ -102,7 +108,7 @@ tsan_failed=0
 wait_each "$tsan_work" 0 "${started[@]}" || tsan_failed=1
 rm -rf "$tsan_work"
 [ "$tsan_failed" = 0 ] || exit 1
-echo "    every network test ran clean in $tsan_shards shards"
+echo "    every network test ran clean in $tsan_shards shards and the two-process games"
 
 if [ "$have_fuzzers" = 1 ]; then
   step "waiting for the fuzzer build"

@@ -11,8 +11,8 @@
 #include "stagerec.h"
 
 _rstate runmode;
-int32_t global_pause;
-int32_t chatsw;
+shared_i32 global_pause;
+shared_i32 chatsw;
 int32_t appActive = 1;
 uint32_t timerID;
 
@@ -38,7 +38,13 @@ int32_t Getframetime(void) {
 
 static void fight_sequence(void) {
   tick_handlers.fight_main(gkey1, gkey2);
-  tick_handlers.fight_draw(&stage, p1object.hp, p2object.hp);
+  // The network handler writes the lives under the lock. The frame draws them
+  // as they stand when it holds the lock itself; these are only this tick's
+  // reading, for the handler table.
+  pl_lock_enter(&global_cs);
+  const float hp1 = p1object.hp, hp2 = p2object.hp;
+  pl_lock_leave(&global_cs);
+  tick_handlers.fight_draw(&stage, hp1, hp2);
   tick_handlers.capture(p1cap, &p1capindex, &p1object);
   tick_handlers.capture(p2cap, &p2capindex, &p2object);
 }
@@ -46,7 +52,11 @@ static void fight_sequence(void) {
 static void tick(void) {
   // A network game whose peer went ends before this tick's screen runs.
   net_end_if_peer_left();
-  GetInput(&gkey1, p1object.dir, &gkey2, p2object.dir);
+  // The network handler sets the peer's facing under the lock.
+  pl_lock_enter(&global_cs);
+  const int32_t dir1 = p1object.dir, dir2 = p2object.dir;
+  pl_lock_leave(&global_cs);
+  GetInput(&gkey1, dir1, &gkey2, dir2);
   // In a network game this machine's keys drive only its own side; the other
   // side is the peer's, and moves by its messages alone. Sides exist only on
   // the select and in the match: the lobby takes both words alike, and so

@@ -19,12 +19,26 @@ enum {
   RUN_LOBBY = 24,
 };
 
+// A word that the network handler writes under global_cs while the game thread
+// reads (and writes) it at any time without the lock: every single access is
+// atomic, so a read sees either the old or the new value and never a torn or
+// undefined one. It reads and assigns like the int32_t it holds; a whole-record
+// copy or memset (the tests' resets, with no handler running) copies it plainly.
+typedef struct shared_i32 {
+  int32_t v;
+  operator int32_t() const { return __atomic_load_n(&v, __ATOMIC_RELAXED); }
+  shared_i32& operator=(int32_t x) {
+    __atomic_store_n(&v, x, __ATOMIC_RELAXED);
+    return *this;
+  }
+} shared_i32;
+
 typedef struct _rstate {
-  int32_t mode;
+  shared_i32 mode;
   int32_t return_mode;
   int32_t step;
   int32_t after_select_mode;
-  int32_t netplay;
+  shared_i32 netplay;
   int32_t chat_ime_opened;
 } _rstate;
 
@@ -33,8 +47,8 @@ typedef struct _BUTTONCONF {
 } _BUTTONCONF;
 
 extern _rstate runmode;
-extern int32_t global_pause;
-extern int32_t chatsw;
+extern shared_i32 global_pause;
+extern shared_i32 chatsw;
 extern int32_t appActive;
 extern int32_t drawableflag;
 extern int32_t devlostsw;

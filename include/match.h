@@ -5,6 +5,8 @@
 #include "stagerec.h"
 
 void fight_versus_main(int32_t key1, int32_t key2);
+// Draws one fight frame. The life bars follow the fighters' lives as they stand
+// under the lock; hp1 and hp2 are kept for the tick's handler table only.
 int32_t fight_draw(_STAGETYPE* stg, float hp1, float hp2);
 void capture_pos(_CAPTURETYPE* ring, int32_t* index, _OBJECT* obj);
 

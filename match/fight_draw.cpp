@@ -155,6 +155,10 @@ void throw_frame(_STAGETYPE* stg, const draw_side& s1, const draw_side& s2) {
 }  // namespace
 
 int32_t fight_draw(_STAGETYPE* stg, float hp1, float hp2) {
+  // The lives the caller read before this frame took the lock may be out of
+  // date by now: the bars are drawn from the fighters themselves, below.
+  (void)hp1;
+  (void)hp2;
   const int r = frame_begin();
   if (r == 0) return 1;
   if (r < 0) return 0;
@@ -163,7 +167,7 @@ int32_t fight_draw(_STAGETYPE* stg, float hp1, float hp2) {
   pl_lock_enter(&global_cs);
   const draw_side s1 = side_of(stg, 1), s2 = side_of(stg, 2);
   scroll(scrollx, mapsprite);
-  draw_hp_versus(stg, hp1, hp2);
+  draw_hp_versus(stg, p1object.hp, p2object.hp);
   if (stg->throw_state == 0) normal_frame(s1, s2);
   else throw_frame(stg, s1, s2);
   draw_mp_versus(stg, p1object.gauge, p2object.gauge, &p1object, &p2object);

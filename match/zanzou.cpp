@@ -13,9 +13,12 @@ int32_t ring_index(int32_t i) { return i >= 0 && i < CAPTURE_RING ? i : 0; }
 
 void capture_pos(_CAPTURETYPE* ring, int32_t* index, _OBJECT* obj) {
   if (!ring || !index || !obj) return;
-  if (global_pause == 1) return;
-  // The network thread writes the fighters under the lock.
+  // The network thread writes the fighters and the pause flag under the lock.
   pl_lock_enter(&global_cs);
+  if (global_pause == 1) {
+    pl_lock_leave(&global_cs);
+    return;
+  }
   _CAPTURETYPE* s = &ring[ring_index(*index)];
   s->x = obj->xpos;
   s->y = obj->ypos;

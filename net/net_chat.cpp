@@ -125,14 +125,12 @@ void ime_ring_send(const char* input) {
   memcpy(line + nlen + 2, text, tlen);
   const size_t len = nlen + 2 + tlen;
 
+  // The send only queues the line, so the lock is held across it: a peer's
+  // line arriving meanwhile waits, and takes the slot after this one.
   pl_lock_enter(&global_cs);
   memset(ime_ring_buffer[ime_ring_write], 0, 90);
   memcpy(ime_ring_buffer[ime_ring_write], line, len + 1);
-  pl_lock_leave(&global_cs);
-
   send_string(line, (int32_t)len + 2, 0);
-
-  pl_lock_enter(&global_cs);
   advance_log();
   for (int k = 1; k <= IME_PANEL_ROWS; k++) ime_ring_buffer[(ime_ring_write + k) % IME_RING][0] = 0;
   pl_lock_leave(&global_cs);

@@ -76,10 +76,6 @@ static bool side_choose(int32_t* key, int32_t* w, int32_t cur, int32_t delay, in
   if (*key & 0x20) {
     runmode.mode = RUN_TITLE;
     runmode.step = 0;
-    if (runmode.netplay == 1) {
-      close_session();
-      close_network();
-    }
     return false;
   }
   return true;
@@ -124,9 +120,11 @@ static void select_end(_STAGETYPE* stg) {
     init_storymode(stg->p1_chara);
   }
   loadcharset(stg->p2_chara, 2);
-  runmode.mode = runmode.after_select_mode;
-  runmode.step = 1;
+  // The fight's mode comes last: from it on the handler takes the peer's
+  // fighter states, and each of them must meet fighters already set up.
   initstage_versus(0, stg, &p1config, &p2config, &p1object, &p2object);
+  runmode.step = 1;
+  runmode.mode = runmode.after_select_mode;
 }
 
 // The choosing phase; false when a back press ended the tick.
@@ -187,6 +185,10 @@ bool pselect_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
   int r = frame_begin();
   if (r <= 0) return r == 0;
   int32_t* w = stg->work;
+  // The network handler writes the peer's cursor, decide and flash words, its
+  // character and flash colour under the lock: the screen reads and changes
+  // them, and hands over to the fight, in one piece.
+  pl_lock_enter(&global_cs);
 
   if (runmode.step == 0) {
     memset(w, 0, sizeof stg->work);
@@ -254,6 +256,12 @@ bool pselect_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
       draw_grid(w, (float)w[W_ZOOM] / 100.0f);
     }
     if (w[W_PHASE] == 3 && !phase_choose(key1, key2, stg)) {
+      pl_lock_leave(&global_cs);
+      // Closing waits for the network thread, which may be waiting for the lock.
+      if (runmode.netplay == 1) {
+        close_session();
+        close_network();
+      }
       pl_gfx_end_scene();  // left for the title: the next screen draws the next frame
       return true;
     }
@@ -263,6 +271,7 @@ bool pselect_draw(int32_t key1, int32_t key2, _STAGETYPE* stg) {
     global_pause = 1;
     chat_draw();
   }
+  pl_lock_leave(&global_cs);
   frame_end();
   return true;
 }

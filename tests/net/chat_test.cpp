@@ -1,8 +1,13 @@
 // The chat line: the log ring, the cuts of what is typed and received, and
 // composition sequences from the input method that must never overflow.
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "net_fixture.h"
 #include "pl_window.h"
 
+using net_test::Bytes;
 using net_test::NetGame;
 
 namespace {
@@ -88,6 +93,32 @@ TEST_F(Chat, SendingClearsTheTenSlotsAhead) {
   EXPECT_STREQ(ime_ring_buffer[6], "old");
   for (int k = 1; k <= 10; k++) EXPECT_STREQ(ime_ring_buffer[(6 + k) % 20], "") << k;
   EXPECT_STREQ(ime_ring_buffer[17], "old");
+}
+
+TEST_F(Chat, APeersLineArrivingWhileTheOwnLineIsSentTakesTheNextSlot) {
+  // The peer's line comes in on the network thread while this machine's line
+  // is being handed to the network: the handler waits for the log, it does not
+  // write into the slot the own line is in.
+  Bytes peer = Bytes::head(8);
+  peer.i32(0).i32(0).text("PEER\x81\x46yo", 256);
+  std::thread arrival;
+  on_send = [&](const net_test::Sent&) {
+    if (arrival.joinable()) return;
+    std::promise<void> done;
+    std::future<void> handled = done.get_future();
+    arrival = std::thread([this, &peer, p = std::move(done)]() mutable {
+      deliver(peer);
+      p.set_value();
+    });
+    // Long enough for a handler that is let in to finish.
+    handled.wait_for(std::chrono::milliseconds(300));
+  };
+  ime_ring_send("hi");
+  ASSERT_TRUE(arrival.joinable());
+  arrival.join();
+  EXPECT_STREQ(ime_ring_buffer[0], "ME\x81\x46hi");
+  EXPECT_STREQ(ime_ring_buffer[1], "PEER\x81\x46yo");
+  EXPECT_EQ(ime_ring_write, 2);
 }
 
 TEST_F(Chat, CommittedTextStopsAt40BytesOnACharacter) {

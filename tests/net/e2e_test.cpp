@@ -78,10 +78,21 @@ void linger() {
   while (std::chrono::steady_clock::now() < until) paced_tick(0, 0);
 }
 
+// The handler writes the log, the select's words and the fighters under the
+// lock on the network thread: this side reads them under it too.
+int32_t work_word(int i) {
+  pl_lock_enter(&global_cs);
+  const int32_t v = stage.work[i];
+  pl_lock_leave(&global_cs);
+  return v;
+}
+
 bool log_has(const std::string& line) {
-  for (int s = 0; s < IME_RING; s++)
-    if (line == ime_ring_buffer[s]) return true;
-  return false;
+  pl_lock_enter(&global_cs);
+  bool found = false;
+  for (int s = 0; s < IME_RING && !found; s++) found = line == ime_ring_buffer[s];
+  pl_lock_leave(&global_cs);
+  return found;
 }
 
 int play(bool host, bool whole_match, const char* out) {
@@ -110,10 +121,12 @@ int play(bool host, bool whole_match, const char* out) {
     // Both decide once the chat is over, with one press (the keyboard's
     // buttons count on the press only): the host keeps the first fighter, the
     // joiner takes the one its cursor starts on.
-    const bool decided = stage.work[host ? 10 : 12] != 0;
+    const bool decided = work_word(host ? 10 : 12) != 0;
     own_tick(host, t > 100 && chatsw == 0 && !decided ? 0x10 : 0);
   }
+  pl_lock_enter(&global_cs);
   const int32_t c1 = stage.p1_chara, c2 = stage.p2_chara;
+  pl_lock_leave(&global_cs);
   bool fought = false;
   // The first knock-out as this machine sees it: who is down, where side 1 stands.
   int ko_seen = 0, ko_side2_down = 0, ko_x1 = -1;
@@ -121,8 +134,10 @@ int play(bool host, bool whole_match, const char* out) {
     if (runmode.mode == RUN_FIGHT) fought = true;
     if (!ko_seen && fought && runmode.mode == RUN_ROUND_OVER) {
       ko_seen = 1;
+      pl_lock_enter(&global_cs);
       ko_side2_down = p2object.hp <= 0.0f && p1object.hp > 0.0f;
       ko_x1 = p1object.xpos;
+      pl_lock_leave(&global_cs);
     }
     if (!whole_match && fought) break;
     if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
@@ -130,9 +145,11 @@ int play(bool host, bool whole_match, const char* out) {
     // The host walks in and strikes; the joiner stands.
     own_tick(host, host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0);
   }
-  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n", runmode.mode,
-          c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0,
-          chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
+  pl_lock_enter(&global_cs);
+  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n",
+          (int)runmode.mode, c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0,
+          chat_opened ? 1 : 0, chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
+  pl_lock_leave(&global_cs);
   fclose(fp);
   linger();
   return 0;
@@ -162,19 +179,19 @@ int play_leave(bool host, bool in_match, const char* out) {
       const bool choosing = runmode.mode == RUN_SELECT;
       // Back counts once the opening is over: the host's decide may come in
       // while this side still opens, so back is held until it is taken.
-      if (!in_match && choosing && stage.work[10] != 0) {
+      if (!in_match && choosing && work_word(10) != 0) {
         own_tick(false, 0x20);
         if (runmode.mode == RUN_SELECT) continue;
-        fprintf(fp, "gone %lld mode %d\n", now_ms(), runmode.mode);
+        fprintf(fp, "gone %lld mode %d\n", now_ms(), (int)runmode.mode);
         fclose(fp);
         return runmode.mode == RUN_TITLE ? 0 : 4;
       }
       if (runmode.mode == RUN_FIGHT && ++fight_ticks == 60) {
-        fprintf(fp, "gone %lld mode %d\n", now_ms(), runmode.mode);
+        fprintf(fp, "gone %lld mode %d\n", now_ms(), (int)runmode.mode);
         fclose(fp);
         raise(SIGKILL);
       }
-      own_tick(false, in_match && choosing && stage.work[12] == 0 ? 0x10 : 0);
+      own_tick(false, in_match && choosing && work_word(12) == 0 ? 0x10 : 0);
     }
     fprintf(fp, "never-gone\n");
     fclose(fp);
@@ -185,10 +202,10 @@ int play_leave(bool host, bool in_match, const char* out) {
   for (int t = 0; t < 6000 && back < 0; t++) {
     if (runmode.mode == RUN_FIGHT) fought = true;
     if (runmode.mode == RUN_LOBBY) back = now_ms();
-    else own_tick(true, runmode.mode == RUN_SELECT && stage.work[10] == 0 ? 0x10 : 0);
+    else own_tick(true, runmode.mode == RUN_SELECT && work_word(10) == 0 ? 0x10 : 0);
   }
   for (int t = 0; t < 10; t++) paced_tick(0, 0);  // the lobby sets itself up and says why
-  fprintf(fp, "back %lld mode %d fought %d notice %d\n", back, runmode.mode, fought ? 1 : 0,
+  fprintf(fp, "back %lld mode %d fought %d notice %d\n", back, (int)runmode.mode, fought ? 1 : 0,
           net_left_notice);
   fclose(fp);
   return 0;
@@ -212,6 +229,9 @@ TEST(NetE2EChild, Play) {
 struct Side {
   std::string dir, out;
   pid_t pid = -1;
+  // How the process ended: its exit code, or -1 when a signal (or the time
+  // limit) ended it. A checker's report makes the code non-zero.
+  int exit_code = -1;
 };
 
 // A data folder of its own: every part of the data tree linked in, and its own
@@ -271,6 +291,7 @@ void wait_both(Side* a, Side* b, int seconds) {
       if (s->pid <= 0) continue;
       int status;
       if (waitpid(s->pid, &status, WNOHANG) == s->pid) {
+        s->exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         s->pid = -1;
         left--;
       }
@@ -323,6 +344,10 @@ class NetEndToEnd : public ::testing::Test {
     host.pid = start("host", host, whole, loss, leave);
     guest.pid = start("guest", guest, whole, loss, leave);
     wait_both(&host, &guest, seconds);
+    // Each game ended by itself and found nothing wrong on its side; a joiner
+    // that vanishes mid-match is ended by its own kill signal.
+    EXPECT_EQ(host.exit_code, 0);
+    EXPECT_EQ(guest.exit_code, leave && strcmp(leave, "match") == 0 ? -1 : 0);
   }
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -110,10 +111,14 @@ inline void reset_net_globals() {
 class NetGame : public ::testing::Test {
  protected:
   std::vector<Sent> sent;
+  // Runs on the sending thread inside every send, after the message is kept:
+  // where a test puts what the peer does while this machine sends.
+  std::function<void(const Sent&)> on_send;
 
   static void tap(void* ctx, uint32_t to, const uint8_t* data, uint32_t size, int reliable) {
-    auto* v = (std::vector<Sent>*)ctx;
-    v->push_back(Sent{to, std::vector<uint8_t>(data, data + size), reliable});
+    auto* g = (NetGame*)ctx;
+    g->sent.push_back(Sent{to, std::vector<uint8_t>(data, data + size), reliable});
+    if (g->on_send) g->on_send(g->sent.back());
   }
   void SetUp() override {
     ensure_lock();
@@ -121,7 +126,7 @@ class NetGame : public ::testing::Test {
     lp8p = pl_net_create(netcallback, nullptr);
     ASSERT_NE(lp8p, nullptr);
     pl_net_set_name(lp8p, "ME");
-    ASSERT_EQ(pl_net_fake_session(lp8p, SELF_ID, nullptr, PEER_ID, "PEER", tap, &sent), 1);
+    ASSERT_EQ(pl_net_fake_session(lp8p, SELF_ID, nullptr, PEER_ID, "PEER", tap, this), 1);
     global_netswitch = 1;
     netmode = 2;  // hosting: side 1 here, the peer plays side 2
     runmode.netplay = 1;

@@ -477,12 +477,12 @@ TEST_F(Receiver, APeersNameIsKeptToItsFirst40BytesOnACharacter) {
   // 39 letters and a kana: the kana would end at byte 41 and is left out whole.
   std::string name = std::string(39, 'n') + "\xE3\x81\x82";
   pl_net_close(lp8p);
-  ASSERT_EQ(pl_net_fake_session(lp8p, SELF_ID, nullptr, PEER_ID, name.c_str(), tap, &sent), 1);
+  ASSERT_EQ(pl_net_fake_session(lp8p, SELF_ID, nullptr, PEER_ID, name.c_str(), tap, this), 1);
   EXPECT_EQ(std::string(get_namestring(1)), std::string(39, 'n'));
   std::string kana;
   for (int i = 0; i < 25; i++) kana += "\xE3\x81\x8B";  // 25 double-byte characters
   pl_net_close(lp8p);
-  ASSERT_EQ(pl_net_fake_session(lp8p, SELF_ID, nullptr, PEER_ID, kana.c_str(), tap, &sent), 1);
+  ASSERT_EQ(pl_net_fake_session(lp8p, SELF_ID, nullptr, PEER_ID, kana.c_str(), tap, this), 1);
   EXPECT_EQ(strlen(get_namestring(1)), 40u);
   EXPECT_EQ((unsigned char)get_namestring(1)[38], 0x82);
 }
