@@ -434,7 +434,7 @@ TEST_F(Receiver, APeerThatGoesEndsTheNetworkGameInTheSelectAndTheFights) {
       global_netswitch = 1;
     }
     pl_net_close(lp8p);
-    ASSERT_EQ(pl_net_fake_session(lp8p, SELF_ID, "ME", PEER_ID, "PEER", tap, &sent), 1);
+    ASSERT_EQ(pl_net_fake_session(lp8p, SELF_ID, "ME", PEER_ID, "PEER", tap, this), 1);
     ASSERT_EQ(get_connect_num(), 2);
     net_peer_left = 0;  // the restart above is no departure of this row's
     net_left_notice = 0;
