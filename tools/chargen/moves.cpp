@@ -128,6 +128,13 @@ void seq(Script& s, const Line& l, const std::vector<int>& sprites, int ticks) {
 
 int tw(const char* a, const char* b, float t) { return tween(a, b, t); }
 
+// A KO turns every level below 2 into 2, so column 2 of the reaction table is
+// the knocked-out fall that stays down, and no move hits at level 2. Blows
+// that knock down carry SE (reaction row 7, whatever the defender was doing):
+// level 0 there knocks down, level 1 trips.
+const char* const KNOCK = "SE";
+enum { LV_KNOCK = 0, LV_TRIP = 1, LV_LAUNCH = 5 };
+
 int dmg(const CharDesc& d, int base) { return std::max(1, (int)lroundf(base * d.power)); }
 // Heavier fighters start their heavy moves a tick later, the light one a tick sooner.
 int slow(const CharDesc& d, int t) {
@@ -220,9 +227,11 @@ Script jump(const CharDesc&, int no, const char* what, int path) {
   return s;
 }
 
-// A knock-down: launched by `path`, falls, lies, gets up.
+// A knock-down: launched by `path`, falls, lies, gets up. A knocked-out
+// fighter (`getup` false) stays on its last lying frame: the round over
+// replaces nothing, so it is still lying when the next round resets it.
 Script knockdown(int no, const char* what, int path, const char* first, int t_first, int lie,
-                 int fall_cancel) {
+                 int fall_cancel, bool getup = true) {
   Script s;
   s.number = no;
   s.what = what;
@@ -250,7 +259,13 @@ Script knockdown(int no, const char* what, int path, const char* first, int t_fi
   cry.voice = 8;
   s.add(cry, 1);
   s.add(pose("lying", C_BUSY, "DW"), lie);
-  s.cs(SCR_GETUP, sp("lying"), "DW");
+  if (getup) {
+    s.cs(SCR_GETUP, sp("lying"), "DW");
+  } else {
+    Line still = pose("lying", C_BUSY, "DW");
+    still.next = 0;
+    s.add(still);
+  }
   return s;
 }
 
@@ -384,7 +399,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
   out.push_back(ground_normal(d, SCR_CLK, "crouching LK", "crouch", "clk1", "crouch", 2, 3, 5, "SI",
                               4, 0, 3, 10, 0, SCR_CROUCH, "SI"));
   out.push_back(ground_normal(d, SCR_CHK, "crouching HK sweep", "chk0", "chk1", "chk0", slow(d, 4),
-                              4, 14, "SI", 8, 4, 5, 20, 1, SCR_CROUCH, d.evasive ? "SIJS" : "SI",
+                              4, 14, std::string("SI") + KNOCK, 8, LV_TRIP, 5, 20, 1, SCR_CROUCH, d.evasive ? "SIJS" : "SI",
                               d.evasive ? 7 : 0));
   // air normals
   out.push_back(air_normal(d, SCR_JLP, "air LP", "jump_tuck", "jlp1", 2, 6, "JP", 4, 0, 3, 10, 0));
@@ -438,7 +453,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       Line a = pose("proj0", C_BUSY);
       a.apath = 0;
       seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, slow(d, 7));
-      Line h = hit("rush1", "ST" + fl, dmg(d, 10), 2, 6, 24, C_BUSY);
+      Line h = hit("rush1", "ST" + (KNOCK + fl), dmg(d, 10), LV_KNOCK, 6, 24, C_BUSY);
       h.apath = 9;
       h.voice = 3;
       h.hit_wait = 30;
@@ -457,7 +472,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     a.apath = 0;
     s.add(a, 3);
     Line h =
-        hit(d.antiair == "kick" ? "aak1" : "aa1", "ST" + fl, dmg(d, 11), 2, 6, 24, C_BUSY, "JPIV");
+        hit(d.antiair == "kick" ? "aak1" : "aa1", "ST" + (KNOCK + fl), dmg(d, 11), LV_KNOCK, 6, 24,
+            C_BUSY, "JPIV");
     h.path = 8;
     h.voice = 2;
     h.hit_wait = 40;
@@ -487,7 +503,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     Line a = pose("chk0", C_BUSY, "SI");
     a.apath = 0;
     seq(s, a, {tw("crouch", "chk0", 0.5f), sp("chk0")}, 4);
-    Line h = hit("slide1", "SI" + fl, dmg(d, 8), 4, 5, 20, C_BUSY, "SIJS");
+    Line h = hit("slide1", "SI" + (KNOCK + fl), dmg(d, 8), LV_TRIP, 5, 20, C_BUSY, "SIJS");
     h.apath = 7;
     h.voice = 2;
     h.hit_wait = 30;
@@ -545,7 +561,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     Line e = pose("throw_toss", C_BUSY);
     e.attack = "NE";
     e.damage = dmg(d, 14);
-    e.react = 2;
+    e.react = LV_KNOCK;
     e.victim_pose = 3;
     e.victim_dx = -110;
     e.victim_dy = -40;
@@ -591,7 +607,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
         h.hit_wait = 2;
         s.add(h, 4);
       }
-      Line fin = hit("aa1", "STSA" + fl, dmg(d, 12), 5, 8, 30, C_BUSY, "JP");
+      Line fin = hit("aa1", "STSA" + fl, dmg(d, 12), LV_LAUNCH, 8, 30, C_BUSY, "JP");
       fin.path = 8;
       fin.hit_wait = 40;
       fin.land_label = "land";
@@ -679,7 +695,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       Line e = pose("throw_toss", C_BUSY);
       e.attack = "NE";
       e.damage = dmg(d, 20);
-      e.react = 2;
+      e.react = LV_KNOCK;
       e.victim_pose = 2;
       e.victim_dx = 80;
       e.spawn = TOBI_DUST;
@@ -698,7 +714,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       Line a = pose(charge ? "hp0" : "proj0", C_BUSY);
       a.apath = 0;
       s.add(a, charge ? 6 : 5);
-      Line h = hit("rush1", "ST" + fl, dmg(d, charge ? 9 : 11), 2, 6, 22, C_BUSY);
+      Line h = hit("rush1", "ST" + (KNOCK + fl), dmg(d, charge ? 9 : 11), LV_KNOCK, 6, 22, C_BUSY);
       h.apath = charge ? 9 : 6;
       h.voice = 2;
       h.hit_wait = 30;
@@ -805,6 +821,28 @@ std::vector<Script> build_scripts(const CharDesc& d) {
   }
   out.push_back(knockdown(SCR_THROWN, "thrown", 7, "thrown_spun", 6, 56, C_BUSY));
   out.push_back(knockdown(SCR_LAUNCH, "super-art launch", 10, "fly", 14, 64, C_BUSY));
+  out.push_back(knockdown(SCR_KO, "knocked out", 4, "fly", 10, 20, C_BUSY, false));
+  {  // 75 knocked out while lying: the bounce, and it stays down
+    Script s;
+    s.number = SCR_KO_DOWN;
+    s.what = "knocked out while lying";
+    Line b = pose("lying", C_BUSY, "DWDM");
+    b.path = 15;
+    b.land_label = "land";
+    s.add(b, 2);
+    Line h = pose("lying", C_BUSY, "DWDM");
+    h.land_label = "land";
+    h.next = 0;
+    s.add(h);
+    s.label("land");
+    Line l = pose("lying", C_BUSY, "DW");
+    l.apath = 0;
+    s.add(l, 1);
+    Line still = pose("lying", C_BUSY, "DW");
+    still.next = 0;
+    s.add(still);
+    out.push_back(s);
+  }
   {  // 80 win pose, 81 win pose from lying
     Script s;
     s.number = SCR_WIN;
@@ -1101,14 +1139,22 @@ std::string key_text(const CharDesc& d) {
 
 std::string configure_text(const CharDesc& d) {
   // Reaction scripts by level (columns): see datasrc/chars/NUMBERING.txt. A KO
-  // keeps any level above 2, so every column from 2 on lies the fighter down:
-  // the winner's pose waits for the loser to lie.
-  const int K = SCR_KNOCKDOWN, T = SCR_TRIP, L = SCR_LAUNCH;
-  const int stand[10] = {SCR_HIT_ST_L, SCR_HIT_ST_H, K, K, T, L, K, K, K, K};
-  const int crouch[10] = {SCR_HIT_SI_L, SCR_HIT_SI_H, K, K, T, L, K, K, K, K};
-  const int airhit[10] = {SCR_THROWBREAK, SCR_AIRHIT, K, SCR_AIRHIT, SCR_AIRHIT, L,
+  // keeps any level above 2 and makes a lower one 2, so every column from 2 on
+  // lies the fighter down (the winner's pose waits for the loser to lie), and
+  // column 2, which only a KO reaches, keeps it down.
+  const int K = SCR_KNOCKDOWN, T = SCR_TRIP, L = SCR_LAUNCH, O = SCR_KO;
+  const int stand[10] = {SCR_HIT_ST_L, SCR_HIT_ST_H, O, K, T, L, K, K, K, K};
+  const int crouch[10] = {SCR_HIT_SI_L, SCR_HIT_SI_H, O, K, T, L, K, K, K, K};
+  // A low blow through a standing guard that could not hold it: a sweep trips.
+  const int low[10] = {SCR_HIT_ST_L, T, O, K, T, L, K, K, K, K};
+  const int airhit[10] = {SCR_THROWBREAK, SCR_AIRHIT, O, SCR_AIRHIT, SCR_AIRHIT, L,
                           SCR_AIRHIT,     SCR_AIRHIT, K, SCR_AIRHIT};
-  const int se[10] = {SCR_HIT_ST_H, SCR_HIT_ST_H, K, K, T, L, K, K, K, K};
+  const int se[10] = {K, T, O, K, T, L, K, K, K, K};
+  int down[10], thrown[10];
+  for (int k = 0; k < 10; k++) {
+    down[k] = k == 2 ? SCR_KO_DOWN : SCR_DOWNHIT;
+    thrown[k] = k == 2 ? O : SCR_THROWN;
+  }
   std::string o =
       "; " + d.name + ": reaction table (rows: how hit, columns: level), throw poses,\n";
   o += "; cut-in table and gauge parameters\n#PATHTABLE\n";
@@ -1128,16 +1174,16 @@ std::string configure_text(const CharDesc& d) {
   same(SCR_GUARD_AIR);
   row(stand);
   row(crouch);
-  row(stand);
+  row(low);
   row(airhit);
   row(se);
-  same(SCR_DOWNHIT);
-  same(SCR_THROWN);
+  row(down);
+  row(thrown);
   o += "#PATHTABLEEND\n#DAMAGETABLE\n";
-  const char* thrown[4] = {"thrown_held", "thrown_lift", "thrown_spun", "thrown_upside"};
+  const char* held[4] = {"thrown_held", "thrown_lift", "thrown_spun", "thrown_upside"};
   for (int r = 0; r < 4; r++) {
     int v[10];
-    for (int k = 0; k < 10; k++) v[k] = pose_index(thrown[k % 4]);
+    for (int k = 0; k < 10; k++) v[k] = pose_index(held[k % 4]);
     row(v);
   }
   o += "#DAMAGETABLEEND\n#CUTINTABLE\n";
