@@ -171,6 +171,9 @@ TEST(CpuMatch, EveryPairingPlaysToItsEnd) {
     EXPECT_TRUE(s.threw);
     EXPECT_TRUE(s.super_art);
     EXPECT_GT(t.wins, 0);
+    // No fighter's own timing and weight make it a walkover or a punchbag.
+    EXPECT_GE(5 * t.wins, t.matches) << "wins less than a fifth of its matches";
+    EXPECT_LE(5 * t.wins, 4 * t.matches) << "wins more than four fifths of its matches";
   }
   // A projectile in this data touches a fighter about as soon as it comes within
   // the computer's reach of 80 pixels, so most chosen answers are cut short by

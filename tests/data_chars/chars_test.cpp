@@ -379,6 +379,79 @@ TEST_F(Chars, MovesWalkJumpHitAndKnockDownAsThePlayerExpects) {
   }
 }
 
+// Ticks from a script's first frame to its first attacking frame, and to the
+// frame that leaves it (its CS switch); -1 when it never does within 400.
+struct Timing {
+  int startup = -1, total = -1;
+};
+Timing timing(const Side& s, int n) {
+  Timing t;
+  start(s, n, 400, 1);
+  for (int k = 0; k < 400; k++) {
+    if (t.startup < 0 && attacking(s.obj->attack)) t.startup = k;
+    step(s);
+    if (s.obj->script_no != n) {
+      t.total = k + 1;
+      break;
+    }
+  }
+  return t;
+}
+
+// Each fighter moves at its own pace: the heavy ones (voz the grappler, raze
+// and deroz the big and tall) wind up, recover and stride slower than the
+// small quick vuru and the all-rounder vidu; and the eight do not share one
+// light punch.
+TEST_F(Chars, EachFighterMovesAtThePaceOfItsBody) {
+  struct Pace {
+    Timing lp, hk, sweep;
+    int stride = 0, squat = 0;
+  } pace[8];
+  for (int c = 0; c < 8; c++) {
+    SCOPED_TRACE(kChars[c]);
+    load(c, side1(), 1);
+    const Side a = side1();
+    Pace& p = pace[c];
+    p.lp = timing(a, 7);
+    p.hk = timing(a, 12);
+    p.sweep = timing(a, 16);
+    for (const Timing* t : {&p.lp, &p.hk, &p.sweep}) {
+      EXPECT_GE(t->startup, 1);
+      EXPECT_GT(t->total, t->startup + 2);
+    }
+    // One line is one tick: a walk script is one stride and its two ends.
+    p.stride = a.tl[1];
+    // The squat before a neutral jump: ticks until the feet leave the ground.
+    start(a, 4, 400, 1);
+    for (; p.squat < 20; p.squat++) {
+      step(a);
+      if (a.obj->ypos < 440) break;
+    }
+    freescript(p1script, SCRIPT_TABLE_SIZE);
+  }
+  enum { VIDU = 0, ZORE, VOZ, DADERU, DEROZ, VURU, RIDIZ, RAZE };
+  const int slower[][2] = {{VOZ, VURU}, {VOZ, VIDU}, {RAZE, VURU}, {RAZE, VIDU},
+                           {DEROZ, VURU}, {DEROZ, VIDU}, {VOZ, DADERU}, {VIDU, VURU}};
+  for (auto [s, f] : slower) {
+    SCOPED_TRACE(std::string(kChars[s]) + " slower than " + kChars[f]);
+    EXPECT_GT(pace[s].lp.total, pace[f].lp.total);
+    EXPECT_GE(pace[s].lp.startup, pace[f].lp.startup);
+    EXPECT_GT(pace[s].hk.total, pace[f].hk.total);
+    EXPECT_GT(pace[s].hk.startup, pace[f].hk.startup);
+    EXPECT_GT(pace[s].sweep.total, pace[f].sweep.total);
+    EXPECT_GT(pace[s].stride, pace[f].stride);
+    EXPECT_GE(pace[s].squat, pace[f].squat);
+  }
+  EXPECT_GT(pace[VOZ].squat, pace[VURU].squat) << "the heavy body squats deeper before a jump";
+  std::set<int> lp, strides;
+  for (const Pace& p : pace) {
+    lp.insert(p.lp.total);
+    strides.insert(p.stride);
+  }
+  EXPECT_GE(lp.size(), 4u) << "light punches of their own";
+  EXPECT_GE(strides.size(), 4u) << "strides of their own";
+}
+
 TEST_F(Chars, ProjectilesFlyHitAndBurstAndThrowsReleaseIntoAReaction) {
   for (int c = 0; c < 8; c++) {
     SCOPED_TRACE(kChars[c]);

@@ -70,6 +70,10 @@ struct CharDesc {
   float lean = 0;                       // degrees the upright poses lean forward
   float arm_len = 1, leg_len = 1;       // limb lengths against the shared skeleton
   int idle_ticks = 7;                   // ticks per breathing drawing
+  // Timing of the body: ticks added to the start-up and to the recovery of the
+  // blows, ticks of one walking stride (eight drawings), ticks of the squat
+  // before a jump (the landing takes one more).
+  int startup = 0, recovery = 0, stride = 20, squat = 3;
   float idle_depth = 1;                 // how deep the breath sinks
   std::string brows = "calm";           // calm, fierce or stern
   // Per-move pose overrides: pose name, then joint name / angle pairs.

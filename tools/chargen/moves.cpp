@@ -152,6 +152,9 @@ Script ground_normal(const CharDesc& d, int no, const char* what, const char* su
   Script s;
   s.number = no;
   s.what = what;
+  // The fighter's own tempo: a heavy body winds up and recovers longer.
+  t_su = std::max(1, t_su + d.startup);
+  t_rec = std::max(2, t_rec + d.recovery);
   const char* rest = home == SCR_CROUCH ? "crouch" : "stand0";
   Line l = pose(su, C_BUSY, status);
   l.apath = apath;
@@ -200,21 +203,26 @@ Script air_normal(const CharDesc& d, int no, const char* what, const char* su, c
   return s;
 }
 
-Script jump(const CharDesc&, int no, const char* what, int path) {
+Script jump(const CharDesc& d, int no, const char* what, int path) {
   Script s;
   s.number = no;
   s.what = what;
+  // The drawings follow the fighter's own arc: its time in the air is about
+  // twice the take-off speed over the gravity of 2.205.
+  const float air = 2 * d.jump_vy / 2.205f;
+  const int rise = std::max(4, (int)lroundf(air * 0.39f));
+  const int tuck = std::max(4, (int)lroundf(air * 0.44f));
   Line pre = pose("crouch", C_AIR);
   pre.apath = 0;
-  s.add(pre, 3);
+  s.add(pre, d.squat);
   Line up = pose("jump_rise", C_AIR, "JP");
   up.path = path;
   up.voice = 5;
   up.land_label = "land";
-  seq(s, up, {sp("jump_rise"), tw("jump_rise", "jump_tuck", 0.5f)}, 7);
+  seq(s, up, {sp("jump_rise"), tw("jump_rise", "jump_tuck", 0.5f)}, rise);
   Line tk = pose("jump_tuck", C_AIR, "JP");
   tk.land_label = "land";
-  seq(s, tk, {sp("jump_tuck"), tw("jump_tuck", "jump_fall", 0.5f)}, 8);
+  seq(s, tk, {sp("jump_tuck"), tw("jump_tuck", "jump_fall", 0.5f)}, tuck);
   Line fl = pose("jump_fall", C_AIR, "JP");
   fl.land_label = "land";
   fl.next = 0;
@@ -222,7 +230,7 @@ Script jump(const CharDesc&, int no, const char* what, int path) {
   s.label("land");
   Line g = pose("crouch", C_LAND);
   g.apath = 0;
-  seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 4);
+  seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, d.squat + 1);
   s.cs(SCR_STAND, sp("stand0"));
   return s;
 }
@@ -330,10 +338,14 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     first.apath = dir ? 2 : 1;
     s.add(first, 1);
     s.label("loop");
+    // One stride of d.stride ticks: the key drawings (even) take the spare
+    // ticks first; the lines before and after the loop hold one tick each.
     for (int k = 0; k < 8; k++) {
       Line l = pose("walk0", C_FREE, st);
       l.sprite = cycle[dir ? (8 - k) % 8 : k];
-      s.add(l, (k % 2 ? 2 : 3) - (k == 0 ? 1 : 0) - (k == 7 ? 1 : 0));
+      const int rank = k % 2 ? 4 + k / 2 : k / 2;
+      const int ticks = d.stride / 8 + (rank < d.stride % 8 ? 1 : 0);
+      s.add(l, ticks - (k == 0 ? 1 : 0) - (k == 7 ? 1 : 0));
     }
     Line back = pose("walk0", C_FREE, st);
     back.sprite = cycle[dir ? 1 : 7];
@@ -367,7 +379,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.label("land");
     Line g = pose("crouch", C_LAND);
     g.apath = 0;
-    s.add(g, 4);
+    s.add(g, d.squat + 1);
     s.cs(SCR_STAND, sp("crouch"));
     out.push_back(s);
   }
@@ -437,7 +449,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       s.what = "projectile";
       Line a = pose("proj0", C_BUSY);
       a.apath = 0;
-      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, slow(d, 9));
+      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, std::max(4, slow(d, 9) + d.startup));
       Line r = pose("proj1", C_BUSY);
       r.spawn = TOBI_PROJ_BASE + d.number;
       r.spawn_dx = 40;
@@ -446,20 +458,21 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       r.voice = 3;
       s.add(r, 1);
       seq(s, pose("proj1", C_BUSY), {sp("proj1"), tw("proj1", "proj0", 0.5f)}, 16);
-      seq(s, pose("proj0", C_BUSY), {sp("proj0"), tw("proj0", "stand0", 0.5f)}, 6);
+      seq(s, pose("proj0", C_BUSY), {sp("proj0"), tw("proj0", "stand0", 0.5f)},
+          std::max(3, 6 + d.recovery));
       s.cs(SCR_STAND, sp("stand0"));
     } else {
       s.what = "rush";
       Line a = pose("proj0", C_BUSY);
       a.apath = 0;
-      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, slow(d, 7));
+      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, std::max(4, slow(d, 7) + d.startup));
       Line h = hit("rush1", "ST" + (KNOCK + fl), dmg(d, 10), LV_KNOCK, 6, 24, C_BUSY);
       h.apath = 9;
       h.voice = 3;
       h.hit_wait = 30;
       s.add(h, 12);
       seq(s, pose("hp2", C_BUSY), {tw("rush1", "hp2", 0.5f), sp("hp2"), tw("hp2", "stand0", 0.5f)},
-          14);
+          std::max(8, 14 + d.recovery));
       s.cs(SCR_STAND, sp("stand0"));
     }
     out.push_back(s);
@@ -492,7 +505,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.label("land");
     Line g = pose("crouch", C_BUSY);
     g.apath = 0;
-    seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 12);
+    seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, std::max(8, 12 + d.recovery));
     s.cs(SCR_STAND, sp("stand0"));
     out.push_back(s);
   }
@@ -509,7 +522,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     h.hit_wait = 30;
     s.add(h, 10);
     seq(s, pose("chk0", C_BUSY, "SI"),
-        {tw("slide1", "chk0", 0.5f), sp("chk0"), tw("chk0", "crouch", 0.5f)}, 12);
+        {tw("slide1", "chk0", 0.5f), sp("chk0"), tw("chk0", "crouch", 0.5f)},
+        std::max(8, 12 + d.recovery));
     s.cs(SCR_CROUCH, sp("crouch"), "SI");
     out.push_back(s);
   }
@@ -630,7 +644,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.what = "overhead";
     Line a = pose("crouch", C_BUSY);
     a.apath = 0;
-    s.add(a, slow(d, 5));
+    s.add(a, std::max(3, slow(d, 5) + d.startup));
     Line u = pose("over0", C_BUSY, "JP");
     u.path = 13;
     u.land_label = "land";
