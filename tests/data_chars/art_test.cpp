@@ -423,10 +423,12 @@ TEST_F(FighterArt, PortraitsWearEachFightersOwnExpression) {
   }
   enum { VIDU = 0, ZORE, VOZ, DADERU, DEROZ, VURU, RIDIZ, RAZE };
   for (int c : {VOZ, DADERU, RAZE}) EXPECT_GE(teeth[c], 8) << kChars[c] << " shows its teeth";
-  for (int c : {VIDU, ZORE, DEROZ, RIDIZ}) EXPECT_EQ(teeth[c], 0) << kChars[c] << " keeps its mouth shut";
+  for (int c : {VIDU, ZORE, DEROZ, RIDIZ})
+    EXPECT_EQ(teeth[c], 0) << kChars[c] << " keeps its mouth shut";
   for (int wide : {DADERU, RAZE, VURU})
     for (int narrow : {ZORE, DEROZ, RIDIZ})
-      EXPECT_GT(eye_white[wide], eye_white[narrow] + 10) << kChars[wide] << " against " << kChars[narrow];
+      EXPECT_GT(eye_white[wide], eye_white[narrow] + 10)
+          << kChars[wide] << " against " << kChars[narrow];
   for (int a = 0; a < 8; a++)
     for (int b = a + 1; b < 8; b++) {
       int differ = 0;

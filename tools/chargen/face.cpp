@@ -53,15 +53,15 @@ bool in_tri(float u, float v, const float* t) {
 
 // The looks the descriptions choose from.
 const Expression kExpressions[] = {
-    //  name        eye   pupil lid   slant  mouth curve  tilt   open  teeth
-    {"firm",       1.0f, 1.0f, 0.1f, 0.15f, 0.16f, 0.03f, 0.0f, 0.0f, 0},
-    {"cool",       0.95f, 1.0f, 0.35f, -0.1f, 0.16f, 0.02f, 0.07f, 0.0f, 0},
-    {"grin",       0.9f, 1.0f, 0.2f, 0.0f, 0.27f, 0.1f, 0.0f, 0.1f, 1},
-    {"shout",      1.15f, 0.9f, 0.0f, 0.25f, 0.2f, -0.02f, 0.0f, 0.22f, 2},
-    {"sneer",      0.95f, 0.9f, 0.35f, 0.25f, 0.18f, 0.0f, 0.06f, 0.0f, 0},
-    {"smile",      1.12f, 1.15f, 0.0f, -0.1f, 0.22f, 0.12f, 0.0f, 0.05f, 1},
-    {"stoic",      1.0f, 0.9f, 0.32f, 0.0f, 0.15f, 0.0f, 0.0f, 0.0f, 0},
-    {"rage",       1.18f, 0.6f, 0.0f, 0.35f, 0.26f, -0.08f, 0.0f, 0.2f, 2},
+    // name    eye    pupil  lid    slant  mouth  curve  tilt   open   teeth
+    {"firm",  1.0f,  1.0f,  0.1f,  0.15f, 0.16f, 0.03f, 0.0f,  0.0f,  0},
+    {"cool",  0.95f, 1.0f,  0.35f, -0.1f, 0.16f, 0.02f, 0.07f, 0.0f,  0},
+    {"grin",  0.9f,  1.0f,  0.2f,  0.0f,  0.27f, 0.1f,  0.0f,  0.1f,  1},
+    {"shout", 1.15f, 0.9f,  0.0f,  0.25f, 0.2f,  -0.02f, 0.0f,  0.22f, 2},
+    {"sneer", 0.95f, 0.9f,  0.35f, 0.25f, 0.18f, 0.0f,  0.06f, 0.0f,  0},
+    {"smile", 1.12f, 1.15f, 0.0f,  -0.1f, 0.22f, 0.12f, 0.0f,  0.05f, 1},
+    {"stoic", 1.0f,  0.9f,  0.32f, 0.0f,  0.15f, 0.0f,  0.0f,  0.0f,  0},
+    {"rage",  1.18f, 0.6f,  0.0f,  0.35f, 0.26f, -0.08f, 0.0f,  0.2f,  2},
 };
 
 }  // namespace
@@ -167,7 +167,9 @@ void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float
     float ix = ex + 0.03f * -sd;
     const float irx = 0.075f * xp.eye * xp.pupil, iry = 0.085f * xp.eye * xp.pupil;
     L.fill(ix - 0.12f, ey - 0.12f, ix + 0.12f, ey + 0.12f,
-           [&](float u, float v) { return in_ellipse(u, v, ix, ey, irx, iry) && in_ellipse(u, v, ex, ey, erx, ery); },
+           [&](float u, float v) {
+             return in_ellipse(u, v, ix, ey, irx, iry) && in_ellipse(u, v, ex, ey, erx, ery);
+           },
            flat(PAL_HAIR));
     L.fill(ix - 0.06f, ey - 0.06f, ix + 0.06f, ey + 0.06f,
            [&](float u, float v) { return in_ellipse(u, v, ix, ey, irx * 0.47f, iry * 0.53f); },
@@ -179,7 +181,9 @@ void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float
       return ey - ery + 2 * ery * xp.lid + inner * xp.lid_slant * ery + fabsf(u - ex) * 0.25f;
     };
     L.fill(ex - 0.25f, ey - 0.15f, ex + 0.25f, ey + 0.15f,
-           [&](float u, float v) { return in_ellipse(u, v, ex, ey, erx + 0.01f, ery + 0.01f) && v < lid_y(u); },
+           [&](float u, float v) {
+             return in_ellipse(u, v, ex, ey, erx + 0.01f, ery + 0.01f) && v < lid_y(u);
+           },
            lit(PAL_SKIN));
     L.fill(ex - 0.25f, ey - 0.18f, ex + 0.25f, ey + 0.1f,
            [&](float u, float v) {
@@ -224,7 +228,9 @@ void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float
       return lip(u) - xp.open * 0.2f * (1 - t * t);
     };
     L.fill(-mw - 0.05f, 0.2f, mw + 0.05f, 0.95f,
-           [&](float u, float v) { return fabsf(u) < mw && v > top(u) - 0.02f && v < low(u) + 0.02f; },
+           [&](float u, float v) {
+             return fabsf(u) < mw && v > top(u) - 0.02f && v < low(u) + 0.02f;
+           },
            [&](float u, float v) {
              const float h = low(u) - top(u);
              if (v < top(u) + 0.02f || v > low(u)) return (uint8_t)PAL_OUTLINE;

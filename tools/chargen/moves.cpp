@@ -411,7 +411,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
   out.push_back(ground_normal(d, SCR_CLK, "crouching LK", "crouch", "clk1", "crouch", 2, 3, 5, "SI",
                               4, 0, 3, 10, 0, SCR_CROUCH, "SI"));
   out.push_back(ground_normal(d, SCR_CHK, "crouching HK sweep", "chk0", "chk1", "chk0", slow(d, 4),
-                              4, 14, std::string("SI") + KNOCK, 8, LV_TRIP, 5, 20, 1, SCR_CROUCH, d.evasive ? "SIJS" : "SI",
+                              4, 14, std::string("SI") + KNOCK, 8, LV_TRIP, 5, 20, 1, SCR_CROUCH,
+                              d.evasive ? "SIJS" : "SI",
                               d.evasive ? 7 : 0));
   // air normals
   out.push_back(air_normal(d, SCR_JLP, "air LP", "jump_tuck", "jlp1", 2, 6, "JP", 4, 0, 3, 10, 0));
