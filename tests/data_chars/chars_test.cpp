@@ -367,13 +367,14 @@ TEST_F(Chars, MovesWalkJumpHitAndKnockDownAsThePlayerExpects) {
         EXPECT_EQ(lying != 0, stays);
         EXPECT_EQ(b.obj->ypos, 440);
       }
-    // No blow of the fighter, nor any projectile, hits at the KO's level.
+    // No blow of the fighter, nor any projectile, hits at the KO's level or
+    // above it (a KO keeps a higher level, and those columns get up again).
     for (auto [table, lines] : {std::pair{a.script, a.tl}, std::pair{tobiscript, totl}})
       for (int n = 0; n < SCRIPT_TABLE_SIZE; n++)
         if (loaded(table, n))
           for (int k = 0; k < 2 * lines[n]; k += 2)
             if (attacking(table[n][k].attack)) {
-              EXPECT_NE(table[n][k].react_level, 2) << "script " << n << " line " << k / 2;
+              EXPECT_LT(table[n][k].react_level, 2) << "script " << n << " line " << k / 2;
             }
     freescript(p1script, SCRIPT_TABLE_SIZE);
     freescript(p2script, SCRIPT_TABLE_SIZE);

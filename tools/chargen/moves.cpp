@@ -128,12 +128,13 @@ void seq(Script& s, const Line& l, const std::vector<int>& sprites, int ticks) {
 
 int tw(const char* a, const char* b, float t) { return tween(a, b, t); }
 
-// A KO turns every level below 2 into 2, so column 2 of the reaction table is
-// the knocked-out fall that stays down, and no move hits at level 2. Blows
+// A KO turns every level below 2 into 2 and keeps a higher one, so column 2
+// of the reaction table is the knocked-out fall that stays down, and no blow
+// hits above level 1 (a KO by it would start a reaction that gets up). Blows
 // that knock down carry SE (reaction row 7, whatever the defender was doing):
 // level 0 there knocks down, level 1 trips.
 const char* const KNOCK = "SE";
-enum { LV_KNOCK = 0, LV_TRIP = 1, LV_LAUNCH = 5 };
+enum { LV_KNOCK = 0, LV_TRIP = 1 };
 
 int dmg(const CharDesc& d, int base) { return std::max(1, (int)lroundf(base * d.power)); }
 // Heavier fighters start their heavy moves a tick later, the light one a tick sooner.
@@ -622,7 +623,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
         h.hit_wait = 2;
         s.add(h, 4);
       }
-      Line fin = hit("aa1", "STSA" + fl, dmg(d, 12), LV_LAUNCH, 8, 30, C_BUSY, "JP");
+      Line fin = hit("aa1", "STSA" + (KNOCK + fl), dmg(d, 12), LV_KNOCK, 8, 30, C_BUSY, "JP");
       fin.path = 8;
       fin.hit_wait = 40;
       fin.land_label = "land";
