@@ -95,6 +95,10 @@ TEST(CpuMatch, EveryPairingPlaysToItsEnd) {
       Seen s1, s2;
       int32_t last1 = p1object.script_no, last2 = p2object.script_no;
       int ticks = 0, quiet = 0;
+      // The round over's last frame before the next round resets the fighters:
+      // each side knocked out must still be lying there.
+      _OBJECT over1{}, over2{};
+      int rounds_over = 0;
       bool stand_off = false;
       for (; ticks < kMaxTicks && runmode.mode != RUN_TITLE; ticks++) {
         // vidu's tree answers a crouching opponent at middle range with
@@ -115,6 +119,18 @@ TEST(CpuMatch, EveryPairingPlaysToItsEnd) {
         const bool near2 = enemy_projectile_near(p2object, OWNER_SIDE1);
         const int32_t mode = runmode.mode;
         mh_tick(0, 0);
+        if (runmode.mode == RUN_ROUND_OVER) {
+          over1 = p1object;
+          over2 = p2object;
+        } else if (mode == RUN_ROUND_OVER) {
+          rounds_over++;
+          for (const _OBJECT* o : {&over1, &over2})
+            if (o->hp <= 0.0f) {
+              EXPECT_NE(o->status & STATUS_DW, 0)
+                  << "side " << (o == &over1 ? 1 : 2) << " knocked out in round " << rounds_over
+                  << " stands in script " << o->script_no << " at the round over's end";
+            }
+        }
         // The computer sees the projectiles after they moved this tick.
         const bool now1 = near1 || enemy_projectile_near(p1object, OWNER_SIDE2);
         const bool now2 = near2 || enemy_projectile_near(p2object, OWNER_SIDE1);
@@ -171,6 +187,9 @@ TEST(CpuMatch, EveryPairingPlaysToItsEnd) {
     EXPECT_TRUE(s.threw);
     EXPECT_TRUE(s.super_art);
     EXPECT_GT(t.wins, 0);
+    // No fighter's own timing and weight make it a walkover or a punchbag.
+    EXPECT_GE(5 * t.wins, t.matches) << "wins less than a fifth of its matches";
+    EXPECT_LE(5 * t.wins, 4 * t.matches) << "wins more than four fifths of its matches";
   }
   // A projectile in this data touches a fighter about as soon as it comes within
   // the computer's reach of 80 pixels, so most chosen answers are cut short by

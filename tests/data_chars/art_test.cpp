@@ -442,4 +442,59 @@ TEST_F(FighterArt, SelectPortraitsShowTheFightersOfTheMatch) {
   }
 }
 
+// The cut-in portraits wear each fighter's own look (its description): the
+// brawler shouts, the big one roars, the grappler grins, all three showing
+// their teeth; the cool, the sneering and the stoic ones narrow their eyes,
+// which the shouting, roaring and smiling ones open wide; and no two fighters
+// share one face.
+TEST_F(FighterArt, PortraitsWearEachFightersOwnExpression) {
+  // Windows of the 192-texel portrait, measured on the pictures: the mouth and
+  // the eyes (below the brows).
+  struct Window {
+    int x0, y0, x1, y1;
+  };
+  const Window mouth{72, 92, 112, 120}, eyes{62, 72, 122, 84};
+  const uint8_t white[3] = {250, 250, 250};
+  std::vector<uint8_t> mask[8];
+  int teeth[8], eye_white[8];
+  for (int c = 0; c < 8; c++) {
+    SCOPED_TRACE(kChars[c]);
+    load(c, 1);
+    const stype& cut = p1sprite[90];
+    ASSERT_TRUE(cut.body);
+    const sbody& b = cut.body[0];
+    Rgba sheet = decode(std::string("char/") + kChars[c] + "/sheet" + std::to_string(b.tex_no) +
+                        ".png");
+    ASSERT_GE(sheet.w, b.src_left + 192);
+    auto count = [&](const Window& w, bool keep) {
+      int n = 0;
+      for (int y = w.y0; y < w.y1; y++)
+        for (int x = w.x0; x < w.x1; x++) {
+          const uint8_t* px = sheet.at(b.src_left + x, b.src_top + y);
+          const bool lit = dist(px, white) < 4;
+          const bool dark = px[0] + px[1] + px[2] < 90;
+          n += lit;
+          if (keep) mask[c].push_back((uint8_t)(lit ? 2 : dark ? 1 : 0));
+        }
+      return n;
+    };
+    teeth[c] = count(mouth, true);
+    eye_white[c] = count(eyes, true);
+  }
+  enum { VIDU = 0, ZORE, VOZ, DADERU, DEROZ, VURU, RIDIZ, RAZE };
+  for (int c : {VOZ, DADERU, RAZE}) EXPECT_GE(teeth[c], 8) << kChars[c] << " shows its teeth";
+  for (int c : {VIDU, ZORE, DEROZ, RIDIZ})
+    EXPECT_EQ(teeth[c], 0) << kChars[c] << " keeps its mouth shut";
+  for (int wide : {DADERU, RAZE, VURU})
+    for (int narrow : {ZORE, DEROZ, RIDIZ})
+      EXPECT_GT(eye_white[wide], eye_white[narrow] + 10)
+          << kChars[wide] << " against " << kChars[narrow];
+  for (int a = 0; a < 8; a++)
+    for (int b = a + 1; b < 8; b++) {
+      int differ = 0;
+      for (size_t i = 0; i < mask[a].size(); i++) differ += mask[a][i] != mask[b][i];
+      EXPECT_GE(differ, 20) << kChars[a] << " and " << kChars[b] << " share one face";
+    }
+}
+
 }  // namespace

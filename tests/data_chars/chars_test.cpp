@@ -259,11 +259,14 @@ int32_t step(const Side& s) {
 struct MoveCase {
   int script;
   int want_reaction;  // on a standing, not guarding opponent
+  bool low;           // not held by a standing guard
 };
 
 TEST_F(Chars, MovesWalkJumpHitAndKnockDownAsThePlayerExpects) {
-  const MoveCase strikes[] = {{7, 3},  {8, 3},  {10, 3}, {12, 3}, {17, 3}, {14, 3},
-                              {15, 5}, {16, 5}, {20, 3}, {21, 5}, {46, 3}, {44, 3}};
+  // Blows that knock down (the sweep, the slide, the anti-air) give row 7.
+  const MoveCase strikes[] = {{7, 3, false},  {8, 3, false},  {10, 3, false}, {12, 3, false},
+                              {17, 3, false}, {14, 3, false}, {15, 5, true},  {16, 7, true},
+                              {20, 7, false}, {21, 7, true},  {46, 3, false}, {44, 3, false}};
   for (int c = 0; c < 8; c++) {
     SCOPED_TRACE(kChars[c]);
     load(c, side1(), 1);
@@ -324,7 +327,7 @@ TEST_F(Chars, MovesWalkJumpHitAndKnockDownAsThePlayerExpects) {
         if (!guard) {
           EXPECT_EQ(r.reaction, m.want_reaction);
           EXPECT_GT(r.damage, 0.0f);
-        } else if (m.want_reaction == 5) {
+        } else if (m.low) {
           EXPECT_EQ(r.reaction, 5) << "a low attack is not held standing";
         } else {
           EXPECT_EQ(r.reaction, 0);
@@ -338,27 +341,117 @@ TEST_F(Chars, MovesWalkJumpHitAndKnockDownAsThePlayerExpects) {
       }
     }
     // Every reaction a KO can start lies the fighter down long enough for
-    // the winner's pose, then gets it up again on its feet.
-    // (A KO turns a guard row into row 6 and a level below 2 into 2.)
-    std::set<int> ko;
-    for (int row = 3; row < 10; row++)
-      for (int l = 2; l < 10; l++) ko.insert(b.config->path_table[row][l]);
-    for (int n : ko) {
-      SCOPED_TRACE("reaction " + std::to_string(n));
-      start(b, n, 400, -1);
-      int lying = 0, longest = 0;
-      for (int t = 0; t < 240; t++) {
-        step(b);
-        lying = (b.obj->status & STATUS_DW) ? lying + 1 : 0;
-        longest = std::max(longest, lying);
-      }
-      EXPECT_GE(longest, 50);
-      EXPECT_EQ(b.obj->script_no, 0);
-      EXPECT_EQ(b.obj->ypos, 440);
+    // the winner's pose. A KO turns a guard row into row 6 and a level below 2
+    // into 2, and no blow hits at level 2: column 2 keeps the fighter down for
+    // good, every other knock-down gets it up again on its feet.
+    std::set<int> ko, knocked;
+    for (int row = 3; row < 10; row++) {
+      ko.insert(b.config->path_table[row][2]);
+      for (int l = 3; l < 10; l++) knocked.insert(b.config->path_table[row][l]);
     }
+    for (int n : {b.config->path_table[7][0], b.config->path_table[7][1]}) knocked.insert(n);
+    for (const std::set<int>* set : {&ko, &knocked})
+      for (int n : *set) {
+        const bool stays = set == &ko;
+        SCOPED_TRACE("reaction " + std::to_string(n) + (stays ? " of a KO" : ""));
+        EXPECT_EQ(knocked.count(n) != 0, !stays) << "the KO's own script";
+        start(b, n, 400, -1);
+        int lying = 0, longest = 0;
+        for (int t = 0; t < 400; t++) {
+          step(b);
+          lying = (b.obj->status & STATUS_DW) ? lying + 1 : 0;
+          longest = std::max(longest, lying);
+        }
+        EXPECT_GE(longest, 50);
+        EXPECT_EQ(b.obj->script_no, stays ? n : 0);
+        EXPECT_EQ(lying != 0, stays);
+        EXPECT_EQ(b.obj->ypos, 440);
+      }
+    // No blow of the fighter, nor any projectile, hits at the KO's level or
+    // above it (a KO keeps a higher level, and those columns get up again).
+    for (auto [table, lines] : {std::pair{a.script, a.tl}, std::pair{tobiscript, totl}})
+      for (int n = 0; n < SCRIPT_TABLE_SIZE; n++)
+        if (loaded(table, n))
+          for (int k = 0; k < 2 * lines[n]; k += 2)
+            if (attacking(table[n][k].attack)) {
+              EXPECT_LT(table[n][k].react_level, 2) << "script " << n << " line " << k / 2;
+            }
     freescript(p1script, SCRIPT_TABLE_SIZE);
     freescript(p2script, SCRIPT_TABLE_SIZE);
   }
+}
+
+// Ticks from a script's first frame to its first attacking frame, and to the
+// frame that leaves it (its CS switch); -1 when it never does within 400.
+struct Timing {
+  int startup = -1, total = -1;
+};
+Timing timing(const Side& s, int n) {
+  Timing t;
+  start(s, n, 400, 1);
+  for (int k = 0; k < 400; k++) {
+    if (t.startup < 0 && attacking(s.obj->attack)) t.startup = k;
+    step(s);
+    if (s.obj->script_no != n) {
+      t.total = k + 1;
+      break;
+    }
+  }
+  return t;
+}
+
+// Each fighter moves at its own pace: the heavy ones (voz the grappler, raze
+// and deroz the big and tall) wind up, recover and stride slower than the
+// small quick vuru and the all-rounder vidu; and the eight do not share one
+// light punch.
+TEST_F(Chars, EachFighterMovesAtThePaceOfItsBody) {
+  struct Pace {
+    Timing lp, hk, sweep;
+    int stride = 0, squat = 0;
+  } pace[8];
+  for (int c = 0; c < 8; c++) {
+    SCOPED_TRACE(kChars[c]);
+    load(c, side1(), 1);
+    const Side a = side1();
+    Pace& p = pace[c];
+    p.lp = timing(a, 7);
+    p.hk = timing(a, 12);
+    p.sweep = timing(a, 16);
+    for (const Timing* t : {&p.lp, &p.hk, &p.sweep}) {
+      EXPECT_GE(t->startup, 1);
+      EXPECT_GT(t->total, t->startup + 2);
+    }
+    // One line is one tick: a walk script is one stride and its two ends.
+    p.stride = a.tl[1];
+    // The squat before a neutral jump: ticks until the feet leave the ground.
+    start(a, 4, 400, 1);
+    for (; p.squat < 20; p.squat++) {
+      step(a);
+      if (a.obj->ypos < 440) break;
+    }
+    freescript(p1script, SCRIPT_TABLE_SIZE);
+  }
+  enum { VIDU = 0, ZORE, VOZ, DADERU, DEROZ, VURU, RIDIZ, RAZE };
+  const int slower[][2] = {{VOZ, VURU}, {VOZ, VIDU}, {RAZE, VURU}, {RAZE, VIDU},
+                           {DEROZ, VURU}, {DEROZ, VIDU}, {VOZ, DADERU}, {VIDU, VURU}};
+  for (auto [s, f] : slower) {
+    SCOPED_TRACE(std::string(kChars[s]) + " slower than " + kChars[f]);
+    EXPECT_GT(pace[s].lp.total, pace[f].lp.total);
+    EXPECT_GE(pace[s].lp.startup, pace[f].lp.startup);
+    EXPECT_GT(pace[s].hk.total, pace[f].hk.total);
+    EXPECT_GT(pace[s].hk.startup, pace[f].hk.startup);
+    EXPECT_GT(pace[s].sweep.total, pace[f].sweep.total);
+    EXPECT_GT(pace[s].stride, pace[f].stride);
+    EXPECT_GE(pace[s].squat, pace[f].squat);
+  }
+  EXPECT_GT(pace[VOZ].squat, pace[VURU].squat) << "the heavy body squats deeper before a jump";
+  std::set<int> lp, strides;
+  for (const Pace& p : pace) {
+    lp.insert(p.lp.total);
+    strides.insert(p.stride);
+  }
+  EXPECT_GE(lp.size(), 4u) << "light punches of their own";
+  EXPECT_GE(strides.size(), 4u) << "strides of their own";
 }
 
 TEST_F(Chars, ProjectilesFlyHitAndBurstAndThrowsReleaseIntoAReaction) {
@@ -519,8 +612,10 @@ TEST_F(Chars, EveryCommandAndReactionEndsBackOnItsFeet) {
     for (int i = 0; i < CONT_IN_USE; i++)
       if (a.key[i].need_status != -1)
         starts.insert({a.key[i].script_no, (a.key[i].need_status & STATUS_JP) != 0});
+    // Column 2 is the KO's: that fighter stays down until the next round.
     for (int r = 0; r < 10; r++)
-      for (int l = 0; l < 10; l++) starts.insert({a.config->path_table[r][l], false});
+      for (int l = 0; l < 10; l++)
+        if (l != 2 || r < 3) starts.insert({a.config->path_table[r][l], false});
     for (auto [n, air] : starts) {
       if (n <= 3) continue;  // stand, walks and crouch hold until a command
       SCOPED_TRACE("script " + std::to_string(n) + (air ? " from the air" : ""));

@@ -217,6 +217,73 @@ TEST_P(MatchMoves, ProjectileFliesAndHitsAndTheSuperArtStrikesSeveralTimes) {
   EXPECT_GE(hits, beam ? 3 : 1) << (beam ? "a beam strikes several times" : "");
 }
 
+// How a round ends: the blow that takes the last of the life knocks the loser
+// down for good (it still lies on the round over's last frame, while the winner
+// poses), whichever kind of blow it was; the same blow on a fighter with life
+// left knocks it down and it gets up again.
+struct Finisher {
+  const char* what;
+  std::vector<int32_t> words;
+  bool knocks_down;  // also without a KO
+};
+
+TEST_P(MatchMoves, AKnockedOutLoserStaysDownAKnockedDownFighterGetsUp) {
+  SCOPED_TRACE(kNames[c]);
+  const Finisher blows[] = {
+      {"LP", {LP}, false},
+      {"HK", {HK}, false},
+      {"sweep", {D, D, D | HK}, true},
+      {"slide", {D, D | F, F, F | LK}, true},
+      {"throw", {F | HP}, true},
+  };
+  for (const Finisher& b : blows) {
+    SCOPED_TRACE(b.what);
+    fresh(300);
+    const int gap = close_gap();
+    // With life left: a knock-down lies, then stands again.
+    if (b.knocks_down) {
+      fresh(gap);
+      words(b.words);
+      bool lay = false;
+      int t = 0;
+      for (; t < 300; t++) {
+        lay |= (p2object.status & STATUS_DW) != 0;
+        if (lay && p2object.script_no == 0) break;
+        mh_tick(0, 0);
+      }
+      EXPECT_TRUE(lay) << "knocked down";
+      EXPECT_LT(t, 300) << "and up again";
+      EXPECT_EQ(runmode.mode, RUN_FIGHT);
+    }
+    // The last of the life.
+    fresh(gap);
+    stage.wins1 = stage.wins2 = 0;
+    stage.round = 1;
+    p2object.hp = 1.0f;
+    words(b.words);
+    for (int t = 0; t < 120 && runmode.mode == RUN_FIGHT; t++) mh_tick(0, 0);
+    ASSERT_EQ(runmode.mode, RUN_ROUND_OVER) << "knocked out";
+    int32_t status = 0, y = 0, frames = 0, lying_from = -1;
+    bool posed = false;
+    while (runmode.mode == RUN_ROUND_OVER && frames < 1000) {
+      mh_tick(0, 0);
+      if (runmode.mode != RUN_ROUND_OVER) break;
+      frames++;
+      status = p2object.status;
+      y = p2object.ypos;
+      if (!(status & STATUS_DW)) lying_from = -1;
+      else if (lying_from < 0) lying_from = frames;
+      posed |= stage.work[10] == 1;
+    }
+    EXPECT_GE(frames, 260) << "a whole round over";
+    EXPECT_NE(status & STATUS_DW, 0) << "lying on the round over's last frame";
+    EXPECT_EQ(y, GROUND_Y);
+    EXPECT_GT(lying_from, 0);
+    EXPECT_LT(lying_from, 120) << "down before the winner's pose may start";
+    EXPECT_TRUE(posed) << "the winner poses over the loser";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFighter, MatchMoves, ::testing::Range(0, 8),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return std::string(kNames[i.param]);

@@ -153,4 +153,38 @@ TEST_F(FightPictures, KnockOut) {
   EXPECT_EQ(stage.wins1, 1);
 }
 
+// A round won by a real blow through the match tick: the loser falls and is
+// still lying on the round over's last frame, under the winner's pose. The
+// pictures are the frame before the wipe starts and one with the wipe half
+// across; on the last frame the wipe covers the whole view.
+TEST_F(FightPictures, KnockedOutLoserLiesToTheRoundOversLastFrame) {
+  ASSERT_EQ(loadcontrol("char\\vidu\\key.txt", p1key, CONT_IN_USE), 0);
+  ASSERT_EQ(loadcontrol("char\\zore\\key.txt", p2key, CONT_IN_USE), 0);
+  p1object.xpos = 440;
+  p2object.xpos = 510;
+  p2object.hp = 1.0f;
+  bool down_before_wipe = false, down_at_end = false, ended = false;
+  for (int t = 0; t < 600 && !ended; t++) {
+    const int32_t key = t < 3 ? (t == 2 ? 0x80 : 0) : 0;  // a heavy kick
+    fight_versus_main(key, 0);
+    fight_draw(&stage, p1object.hp, p2object.hp);
+    capture_pos(p1cap, &p1capindex, &p1object);
+    capture_pos(p2cap, &p2capindex, &p2object);
+    if (runmode.mode != RUN_ROUND_OVER || runmode.step != 2) continue;
+    if (stage.work[5] == 39) {
+      shot("ko_loser_down.png");
+      down_before_wipe = (p2object.status & STATUS_DW) != 0;
+    }
+    if (stage.work[5] == 52) shot("ko_wipe.png");
+    if (stage.work[5] == 80) {
+      down_at_end = (p2object.status & STATUS_DW) != 0;
+      ended = true;
+    }
+  }
+  ASSERT_TRUE(ended) << "the round over ran to its end";
+  EXPECT_TRUE(down_before_wipe);
+  EXPECT_TRUE(down_at_end);
+  EXPECT_EQ(stage.wins1, 1);
+}
+
 }  // namespace

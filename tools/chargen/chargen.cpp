@@ -442,7 +442,8 @@ void make_effects(const CharDesc* chars, EffectOut* e) {
     pt += "#SCRIPTEND\n";
   }
   // Super-art beams: two frames of 64 x 48 (4 x 3 cells) from cell row 18; five
-  // hits, each contact stepping on to the next stage, the last one launching.
+  // hits, each contact stepping on to the next stage, the last one knocking
+  // down (SE at level 0, as every blow that knocks down: see moves.cpp).
   for (int c = 0; c < CHAR_COUNT; c++) {
     const CharDesc& d = chars[c];
     if (d.super != "beam") continue;
@@ -467,11 +468,11 @@ void make_effects(const CharDesc* chars, EffectOut* e) {
       bool last = stage == stages - 1;
       Line l;
       l.sprite = 80 + c * 2 + k / 2;
-      l.attack = atk;
+      l.attack = last ? atk + "SE" : atk;
       l.damage = last ? 10 : 6;
       l.hit_wait = 2;
       l.hitstop = 3;
-      l.react = last ? 5 : 0;
+      l.react = 0;
       l.stun = 20;
       l.status = "NP";
       l.overlay = 0;

@@ -74,8 +74,13 @@ struct CharDesc {
   float lean = 0;                       // degrees the upright poses lean forward
   float arm_len = 1, leg_len = 1;       // limb lengths against the shared skeleton
   int idle_ticks = 7;                   // ticks per breathing drawing
+  // Timing of the body: ticks added to the start-up and to the recovery of the
+  // blows, ticks of one walking stride (eight drawings), ticks of the squat
+  // before a jump (the landing takes one more).
+  int startup = 0, recovery = 0, stride = 20, squat = 3;
   float idle_depth = 1;                 // how deep the breath sinks
   std::string brows = "calm";           // calm, fierce or stern
+  std::string expression = "firm";      // the look of the portraits (face.cpp names them)
   // Per-move pose overrides: pose name, then joint name / angle pairs.
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, float>>>> overrides;
 };
@@ -93,6 +98,20 @@ void add_rim(std::vector<uint8_t>& px, int w, int h);
 // face's half height in texels. `bust` adds neck and shoulders below it.
 void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float cx, float cy,
                 float s, bool bust);
+// The look a face wears, by name; null for a name the table does not hold.
+struct Expression {
+  const char* name;
+  float eye;        // size of the eyes against the plain face (1)
+  float pupil;      // size of the pupils
+  float lid;        // how far the upper lids come down over the eyes (0 to 0.7)
+  float lid_slant;  // lids lower toward the nose (> 0) or toward the ears (< 0)
+  float mouth_w;    // half width of the mouth in face units
+  float curve;      // corners up (> 0, a smile) or down (< 0)
+  float tilt;       // one corner higher than the other (a smirk or a sneer)
+  float open;       // height of the open mouth (0: closed)
+  int teeth;        // 0 none, 1 the upper row, 2 both rows
+};
+const Expression* face_expression(const std::string& name);
 
 // ---- poses -------------------------------------------------------------------
 

@@ -98,6 +98,12 @@ std::string read_desc(const std::string& path, CharDesc* d) {
     else if (k == "idle")
       ok = sscanf(v, "%d %f", &d->idle_ticks, &d->idle_depth) == 2 && d->idle_ticks >= 2 &&
            d->idle_ticks <= 20;
+    else if (k == "timing")
+      ok = sscanf(v, "%d %d %d %d", &d->startup, &d->recovery, &d->stride, &d->squat) == 4 &&
+           d->startup >= -1 && d->startup <= 4 && d->recovery >= -3 && d->recovery <= 8 &&
+           d->stride >= 16 && d->stride <= 40 && d->squat >= 1 && d->squat <= 8;
+    else if (k == "expression")
+      ok = sscanf(v, "%31s", word) == 1 && face_expression(word) != nullptr, d->expression = word;
     else if (k == "brows")
       ok = sscanf(v, "%31s", word) == 1, d->brows = word;
     else if (k == "pose") {

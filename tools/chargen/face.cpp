@@ -51,7 +51,26 @@ bool in_tri(float u, float v, const float* t) {
   return !(neg && pos);
 }
 
+// The looks the descriptions choose from.
+const Expression kExpressions[] = {
+    // name    eye    pupil  lid    slant  mouth  curve  tilt   open   teeth
+    {"firm",  1.0f,  1.0f,  0.1f,  0.15f, 0.16f, 0.03f, 0.0f,  0.0f,  0},
+    {"cool",  0.95f, 1.0f,  0.35f, -0.1f, 0.16f, 0.02f, 0.07f, 0.0f,  0},
+    {"grin",  0.9f,  1.0f,  0.2f,  0.0f,  0.27f, 0.1f,  0.0f,  0.1f,  1},
+    {"shout", 1.15f, 0.9f,  0.0f,  0.25f, 0.2f,  -0.02f, 0.0f,  0.22f, 2},
+    {"sneer", 0.95f, 0.9f,  0.35f, 0.25f, 0.18f, 0.0f,  0.06f, 0.0f,  0},
+    {"smile", 1.12f, 1.15f, 0.0f,  -0.1f, 0.22f, 0.12f, 0.0f,  0.05f, 1},
+    {"stoic", 1.0f,  0.9f,  0.32f, 0.0f,  0.15f, 0.0f,  0.0f,  0.0f,  0},
+    {"rage",  1.18f, 0.6f,  0.0f,  0.35f, 0.26f, -0.08f, 0.0f,  0.2f,  2},
+};
+
 }  // namespace
+
+const Expression* face_expression(const std::string& name) {
+  for (const Expression& e : kExpressions)
+    if (name == e.name) return &e;
+  return nullptr;
+}
 
 void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float cx, float cy,
                 float s, bool bust) {
@@ -136,23 +155,39 @@ void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float
     L.fill(-0.9f, -0.75f, 0.9f, -0.35f,
            [&](float u, float v) { return in_ellipse(u, v, 0, 0, 0.8f, 1.0f) && fabsf(v + 0.52f) < 0.1f; },
            lit(PAL_ACCENT));
-  // Eyes, brows, nose and mouth.
+  // Eyes, brows, nose and mouth, in the fighter's own look.
+  const Expression* look = face_expression(d.expression);
+  const Expression& xp = look ? *look : kExpressions[0];
   const float ey = -0.08f;
+  const float erx = 0.16f * xp.eye, ery = 0.085f * xp.eye;
   for (int sd = -1; sd <= 1; sd += 2) {
     float ex = sd * 0.33f;
-    L.fill(ex - 0.2f, ey - 0.12f, ex + 0.2f, ey + 0.12f,
-           [&](float u, float v) { return in_ellipse(u, v, ex, ey, 0.16f, 0.085f); }, flat(PAL_EYE));
+    L.fill(ex - 0.25f, ey - 0.15f, ex + 0.25f, ey + 0.15f,
+           [&](float u, float v) { return in_ellipse(u, v, ex, ey, erx, ery); }, flat(PAL_EYE));
     float ix = ex + 0.03f * -sd;
-    L.fill(ix - 0.1f, ey - 0.1f, ix + 0.1f, ey + 0.1f,
-           [&](float u, float v) { return in_ellipse(u, v, ix, ey, 0.075f, 0.085f); },
-           flat(PAL_HAIR));
-    L.fill(ix - 0.05f, ey - 0.05f, ix + 0.05f, ey + 0.05f,
-           [&](float u, float v) { return in_ellipse(u, v, ix, ey, 0.035f, 0.045f); },
-           flat(PAL_OUTLINE));
-    // Upper lid.
-    L.fill(ex - 0.2f, ey - 0.14f, ex + 0.2f, ey - 0.04f,
+    const float irx = 0.075f * xp.eye * xp.pupil, iry = 0.085f * xp.eye * xp.pupil;
+    L.fill(ix - 0.12f, ey - 0.12f, ix + 0.12f, ey + 0.12f,
            [&](float u, float v) {
-             return fabsf(u - ex) < 0.17f && fabsf(v - (ey - 0.085f + fabsf(u - ex) * 0.25f)) < 0.028f + 0.5f / s;
+             return in_ellipse(u, v, ix, ey, irx, iry) && in_ellipse(u, v, ex, ey, erx, ery);
+           },
+           flat(PAL_HAIR));
+    L.fill(ix - 0.06f, ey - 0.06f, ix + 0.06f, ey + 0.06f,
+           [&](float u, float v) { return in_ellipse(u, v, ix, ey, irx * 0.47f, iry * 0.53f); },
+           flat(PAL_OUTLINE));
+    // Upper lid: comes down over the eye by `lid`, slanting toward the nose
+    // (angry) or away from it (sad, sleepy); the skin above it covers the eye.
+    auto lid_y = [&](float u) {
+      float inner = (u - ex) * -sd / erx;  // -1 at the ear, +1 at the nose
+      return ey - ery + 2 * ery * xp.lid + inner * xp.lid_slant * ery + fabsf(u - ex) * 0.25f;
+    };
+    L.fill(ex - 0.25f, ey - 0.15f, ex + 0.25f, ey + 0.15f,
+           [&](float u, float v) {
+             return in_ellipse(u, v, ex, ey, erx + 0.01f, ery + 0.01f) && v < lid_y(u);
+           },
+           lit(PAL_SKIN));
+    L.fill(ex - 0.25f, ey - 0.18f, ex + 0.25f, ey + 0.1f,
+           [&](float u, float v) {
+             return fabsf(u - ex) < erx + 0.01f && fabsf(v - lid_y(u)) < 0.028f + 0.5f / s;
            },
            flat(PAL_OUTLINE));
     // Brow: calm level, fierce down toward the nose, stern thick and low.
@@ -172,12 +207,38 @@ void paint_face(const CharDesc& d, std::vector<uint8_t>& px, int w, int h, float
   L.fill(-0.12f, 0.26f, 0.12f, 0.34f,
          [&](float u, float v) { return fabsf(u) < 0.1f && fabsf(v - 0.31f) < 0.02f + 0.5f / s; },
          flat(PAL_SKIN));
-  L.fill(-0.25f, 0.45f, 0.25f, 0.65f,
-         [&](float u, float v) {
-           float curve = 0.55f + (d.brows == "calm" ? 0.06f : 0.0f) * (0.04f - u * u) * 10;
-           return fabsf(u) < 0.2f && fabsf(v - curve) < 0.022f + 0.5f / s;
-         },
-         flat(PAL_OUTLINE));
+  // The mouth: a line curved by the look (corners up in a smile, down in a
+  // frown, one side up in a smirk), or open over one or both rows of teeth.
+  const float mw = xp.mouth_w;
+  auto lip = [&](float u) {
+    float t = u / mw;
+    return 0.55f - xp.curve * t * t - xp.tilt * t;
+  };
+  if (xp.open <= 0) {
+    L.fill(-mw - 0.05f, 0.3f, mw + 0.05f, 0.8f,
+           [&](float u, float v) { return fabsf(u) < mw && fabsf(v - lip(u)) < 0.022f + 0.5f / s; },
+           flat(PAL_OUTLINE));
+  } else {
+    auto low = [&](float u) {
+      float t = u / mw;
+      return lip(u) + xp.open * (1 - t * t);
+    };
+    auto top = [&](float u) {
+      float t = u / mw;
+      return lip(u) - xp.open * 0.2f * (1 - t * t);
+    };
+    L.fill(-mw - 0.05f, 0.2f, mw + 0.05f, 0.95f,
+           [&](float u, float v) {
+             return fabsf(u) < mw && v > top(u) - 0.02f && v < low(u) + 0.02f;
+           },
+           [&](float u, float v) {
+             const float h = low(u) - top(u);
+             if (v < top(u) + 0.02f || v > low(u)) return (uint8_t)PAL_OUTLINE;
+             bool upper = xp.teeth >= 1 && v < top(u) + 0.02f + h * 0.3f && fabsf(u) < mw * 0.85f;
+             bool lower = xp.teeth >= 2 && v > low(u) - h * 0.25f && fabsf(u) < mw * 0.7f;
+             return (uint8_t)(upper || lower ? PAL_EYE : PAL_OUTLINE);
+           });
+  }
   // Outline: one texel (more at large scales) around everything drawn.
   const int ol = std::max(1, (int)(s / 28));
   for (int y = 0; y < h; y++)

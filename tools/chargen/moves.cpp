@@ -128,6 +128,14 @@ void seq(Script& s, const Line& l, const std::vector<int>& sprites, int ticks) {
 
 int tw(const char* a, const char* b, float t) { return tween(a, b, t); }
 
+// A KO turns every level below 2 into 2 and keeps a higher one, so column 2
+// of the reaction table is the knocked-out fall that stays down, and no blow
+// hits above level 1 (a KO by it would start a reaction that gets up). Blows
+// that knock down carry SE (reaction row 7, whatever the defender was doing):
+// level 0 there knocks down, level 1 trips.
+const char* const KNOCK = "SE";
+enum { LV_KNOCK = 0, LV_TRIP = 1 };
+
 int dmg(const CharDesc& d, int base) { return std::max(1, (int)lroundf(base * d.power)); }
 // Heavier fighters start their heavy moves a tick later, the light one a tick sooner.
 int slow(const CharDesc& d, int t) {
@@ -145,6 +153,9 @@ Script ground_normal(const CharDesc& d, int no, const char* what, const char* su
   Script s;
   s.number = no;
   s.what = what;
+  // The fighter's own tempo: a heavy body winds up and recovers longer.
+  t_su = std::max(1, t_su + d.startup);
+  t_rec = std::max(2, t_rec + d.recovery);
   const char* rest = home == SCR_CROUCH ? "crouch" : "stand0";
   Line l = pose(su, C_BUSY, status);
   l.apath = apath;
@@ -193,21 +204,26 @@ Script air_normal(const CharDesc& d, int no, const char* what, const char* su, c
   return s;
 }
 
-Script jump(const CharDesc&, int no, const char* what, int path) {
+Script jump(const CharDesc& d, int no, const char* what, int path) {
   Script s;
   s.number = no;
   s.what = what;
+  // The drawings follow the fighter's own arc: its time in the air is about
+  // twice the take-off speed over the gravity of 2.205.
+  const float air = 2 * d.jump_vy / 2.205f;
+  const int rise = std::max(4, (int)lroundf(air * 0.39f));
+  const int tuck = std::max(4, (int)lroundf(air * 0.44f));
   Line pre = pose("crouch", C_AIR);
   pre.apath = 0;
-  s.add(pre, 3);
+  s.add(pre, d.squat);
   Line up = pose("jump_rise", C_AIR, "JP");
   up.path = path;
   up.voice = 5;
   up.land_label = "land";
-  seq(s, up, {sp("jump_rise"), tw("jump_rise", "jump_tuck", 0.5f)}, 7);
+  seq(s, up, {sp("jump_rise"), tw("jump_rise", "jump_tuck", 0.5f)}, rise);
   Line tk = pose("jump_tuck", C_AIR, "JP");
   tk.land_label = "land";
-  seq(s, tk, {sp("jump_tuck"), tw("jump_tuck", "jump_fall", 0.5f)}, 8);
+  seq(s, tk, {sp("jump_tuck"), tw("jump_tuck", "jump_fall", 0.5f)}, tuck);
   Line fl = pose("jump_fall", C_AIR, "JP");
   fl.land_label = "land";
   fl.next = 0;
@@ -215,14 +231,16 @@ Script jump(const CharDesc&, int no, const char* what, int path) {
   s.label("land");
   Line g = pose("crouch", C_LAND);
   g.apath = 0;
-  seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 4);
+  seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, d.squat + 1);
   s.cs(SCR_STAND, sp("stand0"));
   return s;
 }
 
-// A knock-down: launched by `path`, falls, lies, gets up.
+// A knock-down: launched by `path`, falls, lies, gets up. A knocked-out
+// fighter (`getup` false) stays on its last lying frame: the round over
+// replaces nothing, so it is still lying when the next round resets it.
 Script knockdown(int no, const char* what, int path, const char* first, int t_first, int lie,
-                 int fall_cancel) {
+                 int fall_cancel, bool getup = true) {
   Script s;
   s.number = no;
   s.what = what;
@@ -250,7 +268,13 @@ Script knockdown(int no, const char* what, int path, const char* first, int t_fi
   cry.voice = 8;
   s.add(cry, 1);
   s.add(pose("lying", C_BUSY, "DW"), lie);
-  s.cs(SCR_GETUP, sp("lying"), "DW");
+  if (getup) {
+    s.cs(SCR_GETUP, sp("lying"), "DW");
+  } else {
+    Line still = pose("lying", C_BUSY, "DW");
+    still.next = 0;
+    s.add(still);
+  }
   return s;
 }
 
@@ -315,10 +339,14 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     first.apath = dir ? 2 : 1;
     s.add(first, 1);
     s.label("loop");
+    // One stride of d.stride ticks: the key drawings (even) take the spare
+    // ticks first; the lines before and after the loop hold one tick each.
     for (int k = 0; k < 8; k++) {
       Line l = pose("walk0", C_FREE, st);
       l.sprite = cycle[dir ? (8 - k) % 8 : k];
-      s.add(l, (k % 2 ? 2 : 3) - (k == 0 ? 1 : 0) - (k == 7 ? 1 : 0));
+      const int rank = k % 2 ? 4 + k / 2 : k / 2;
+      const int ticks = d.stride / 8 + (rank < d.stride % 8 ? 1 : 0);
+      s.add(l, ticks - (k == 0 ? 1 : 0) - (k == 7 ? 1 : 0));
     }
     Line back = pose("walk0", C_FREE, st);
     back.sprite = cycle[dir ? 1 : 7];
@@ -352,7 +380,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.label("land");
     Line g = pose("crouch", C_LAND);
     g.apath = 0;
-    s.add(g, 4);
+    s.add(g, d.squat + 1);
     s.cs(SCR_STAND, sp("crouch"));
     out.push_back(s);
   }
@@ -384,7 +412,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
   out.push_back(ground_normal(d, SCR_CLK, "crouching LK", "crouch", "clk1", "crouch", 2, 3, 5, "SI",
                               4, 0, 3, 10, 0, SCR_CROUCH, "SI"));
   out.push_back(ground_normal(d, SCR_CHK, "crouching HK sweep", "chk0", "chk1", "chk0", slow(d, 4),
-                              4, 14, "SI", 8, 4, 5, 20, 1, SCR_CROUCH, d.evasive ? "SIJS" : "SI",
+                              4, 14, std::string("SI") + KNOCK, 8, LV_TRIP, 5, 20, 1, SCR_CROUCH,
+                              d.evasive ? "SIJS" : "SI",
                               d.evasive ? 7 : 0));
   // air normals
   out.push_back(air_normal(d, SCR_JLP, "air LP", "jump_tuck", "jlp1", 2, 6, "JP", 4, 0, 3, 10, 0));
@@ -422,7 +451,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       s.what = "projectile";
       Line a = pose("proj0", C_BUSY);
       a.apath = 0;
-      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, slow(d, 9));
+      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, std::max(4, slow(d, 9) + d.startup));
       Line r = pose("proj1", C_BUSY);
       r.spawn = TOBI_PROJ_BASE + d.number;
       r.spawn_dx = 40;
@@ -431,20 +460,21 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       r.voice = 3;
       s.add(r, 1);
       seq(s, pose("proj1", C_BUSY), {sp("proj1"), tw("proj1", "proj0", 0.5f)}, 16);
-      seq(s, pose("proj0", C_BUSY), {sp("proj0"), tw("proj0", "stand0", 0.5f)}, 6);
+      seq(s, pose("proj0", C_BUSY), {sp("proj0"), tw("proj0", "stand0", 0.5f)},
+          std::max(3, 6 + d.recovery));
       s.cs(SCR_STAND, sp("stand0"));
     } else {
       s.what = "rush";
       Line a = pose("proj0", C_BUSY);
       a.apath = 0;
-      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, slow(d, 7));
-      Line h = hit("rush1", "ST" + fl, dmg(d, 10), 2, 6, 24, C_BUSY);
+      seq(s, a, {tw("stand0", "proj0", 0.5f), sp("proj0")}, std::max(4, slow(d, 7) + d.startup));
+      Line h = hit("rush1", "ST" + (KNOCK + fl), dmg(d, 10), LV_KNOCK, 6, 24, C_BUSY);
       h.apath = 9;
       h.voice = 3;
       h.hit_wait = 30;
       s.add(h, 12);
       seq(s, pose("hp2", C_BUSY), {tw("rush1", "hp2", 0.5f), sp("hp2"), tw("hp2", "stand0", 0.5f)},
-          14);
+          std::max(8, 14 + d.recovery));
       s.cs(SCR_STAND, sp("stand0"));
     }
     out.push_back(s);
@@ -457,7 +487,8 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     a.apath = 0;
     s.add(a, 3);
     Line h =
-        hit(d.antiair == "kick" ? "aak1" : "aa1", "ST" + fl, dmg(d, 11), 2, 6, 24, C_BUSY, "JPIV");
+        hit(d.antiair == "kick" ? "aak1" : "aa1", "ST" + (KNOCK + fl), dmg(d, 11), LV_KNOCK, 6, 24,
+            C_BUSY, "JPIV");
     h.path = 8;
     h.voice = 2;
     h.hit_wait = 40;
@@ -476,7 +507,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.label("land");
     Line g = pose("crouch", C_BUSY);
     g.apath = 0;
-    seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, 12);
+    seq(s, g, {sp("crouch"), tw("crouch", "stand0", 0.5f)}, std::max(8, 12 + d.recovery));
     s.cs(SCR_STAND, sp("stand0"));
     out.push_back(s);
   }
@@ -487,13 +518,14 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     Line a = pose("chk0", C_BUSY, "SI");
     a.apath = 0;
     seq(s, a, {tw("crouch", "chk0", 0.5f), sp("chk0")}, 4);
-    Line h = hit("slide1", "SI" + fl, dmg(d, 8), 4, 5, 20, C_BUSY, "SIJS");
+    Line h = hit("slide1", "SI" + (KNOCK + fl), dmg(d, 8), LV_TRIP, 5, 20, C_BUSY, "SIJS");
     h.apath = 7;
     h.voice = 2;
     h.hit_wait = 30;
     s.add(h, 10);
     seq(s, pose("chk0", C_BUSY, "SI"),
-        {tw("slide1", "chk0", 0.5f), sp("chk0"), tw("chk0", "crouch", 0.5f)}, 12);
+        {tw("slide1", "chk0", 0.5f), sp("chk0"), tw("chk0", "crouch", 0.5f)},
+        std::max(8, 12 + d.recovery));
     s.cs(SCR_CROUCH, sp("crouch"), "SI");
     out.push_back(s);
   }
@@ -545,7 +577,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     Line e = pose("throw_toss", C_BUSY);
     e.attack = "NE";
     e.damage = dmg(d, 14);
-    e.react = 2;
+    e.react = LV_KNOCK;
     e.victim_pose = 3;
     e.victim_dx = -110;
     e.victim_dy = -40;
@@ -591,7 +623,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
         h.hit_wait = 2;
         s.add(h, 4);
       }
-      Line fin = hit("aa1", "STSA" + fl, dmg(d, 12), 5, 8, 30, C_BUSY, "JP");
+      Line fin = hit("aa1", "STSA" + (KNOCK + fl), dmg(d, 12), LV_KNOCK, 8, 30, C_BUSY, "JP");
       fin.path = 8;
       fin.hit_wait = 40;
       fin.land_label = "land";
@@ -614,7 +646,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
     s.what = "overhead";
     Line a = pose("crouch", C_BUSY);
     a.apath = 0;
-    s.add(a, slow(d, 5));
+    s.add(a, std::max(3, slow(d, 5) + d.startup));
     Line u = pose("over0", C_BUSY, "JP");
     u.path = 13;
     u.land_label = "land";
@@ -679,7 +711,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       Line e = pose("throw_toss", C_BUSY);
       e.attack = "NE";
       e.damage = dmg(d, 20);
-      e.react = 2;
+      e.react = LV_KNOCK;
       e.victim_pose = 2;
       e.victim_dx = 80;
       e.spawn = TOBI_DUST;
@@ -698,7 +730,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
       Line a = pose(charge ? "hp0" : "proj0", C_BUSY);
       a.apath = 0;
       s.add(a, charge ? 6 : 5);
-      Line h = hit("rush1", "ST" + fl, dmg(d, charge ? 9 : 11), 2, 6, 22, C_BUSY);
+      Line h = hit("rush1", "ST" + (KNOCK + fl), dmg(d, charge ? 9 : 11), LV_KNOCK, 6, 22, C_BUSY);
       h.apath = charge ? 9 : 6;
       h.voice = 2;
       h.hit_wait = 30;
@@ -805,6 +837,28 @@ std::vector<Script> build_scripts(const CharDesc& d) {
   }
   out.push_back(knockdown(SCR_THROWN, "thrown", 7, "thrown_spun", 6, 56, C_BUSY));
   out.push_back(knockdown(SCR_LAUNCH, "super-art launch", 10, "fly", 14, 64, C_BUSY));
+  out.push_back(knockdown(SCR_KO, "knocked out", 4, "fly", 10, 20, C_BUSY, false));
+  {  // 75 knocked out while lying: the bounce, and it stays down
+    Script s;
+    s.number = SCR_KO_DOWN;
+    s.what = "knocked out while lying";
+    Line b = pose("lying", C_BUSY, "DWDM");
+    b.path = 15;
+    b.land_label = "land";
+    s.add(b, 2);
+    Line h = pose("lying", C_BUSY, "DWDM");
+    h.land_label = "land";
+    h.next = 0;
+    s.add(h);
+    s.label("land");
+    Line l = pose("lying", C_BUSY, "DW");
+    l.apath = 0;
+    s.add(l, 1);
+    Line still = pose("lying", C_BUSY, "DW");
+    still.next = 0;
+    s.add(still);
+    out.push_back(s);
+  }
   {  // 80 win pose, 81 win pose from lying
     Script s;
     s.number = SCR_WIN;
@@ -1101,14 +1155,22 @@ std::string key_text(const CharDesc& d) {
 
 std::string configure_text(const CharDesc& d) {
   // Reaction scripts by level (columns): see datasrc/chars/NUMBERING.txt. A KO
-  // keeps any level above 2, so every column from 2 on lies the fighter down:
-  // the winner's pose waits for the loser to lie.
-  const int K = SCR_KNOCKDOWN, T = SCR_TRIP, L = SCR_LAUNCH;
-  const int stand[10] = {SCR_HIT_ST_L, SCR_HIT_ST_H, K, K, T, L, K, K, K, K};
-  const int crouch[10] = {SCR_HIT_SI_L, SCR_HIT_SI_H, K, K, T, L, K, K, K, K};
-  const int airhit[10] = {SCR_THROWBREAK, SCR_AIRHIT, K, SCR_AIRHIT, SCR_AIRHIT, L,
+  // keeps any level above 2 and makes a lower one 2, so every column from 2 on
+  // lies the fighter down (the winner's pose waits for the loser to lie), and
+  // column 2, which only a KO reaches, keeps it down.
+  const int K = SCR_KNOCKDOWN, T = SCR_TRIP, L = SCR_LAUNCH, O = SCR_KO;
+  const int stand[10] = {SCR_HIT_ST_L, SCR_HIT_ST_H, O, K, T, L, K, K, K, K};
+  const int crouch[10] = {SCR_HIT_SI_L, SCR_HIT_SI_H, O, K, T, L, K, K, K, K};
+  // A low blow through a standing guard that could not hold it: a sweep trips.
+  const int low[10] = {SCR_HIT_ST_L, T, O, K, T, L, K, K, K, K};
+  const int airhit[10] = {SCR_THROWBREAK, SCR_AIRHIT, O, SCR_AIRHIT, SCR_AIRHIT, L,
                           SCR_AIRHIT,     SCR_AIRHIT, K, SCR_AIRHIT};
-  const int se[10] = {SCR_HIT_ST_H, SCR_HIT_ST_H, K, K, T, L, K, K, K, K};
+  const int se[10] = {K, T, O, K, T, L, K, K, K, K};
+  int down[10], thrown[10];
+  for (int k = 0; k < 10; k++) {
+    down[k] = k == 2 ? SCR_KO_DOWN : SCR_DOWNHIT;
+    thrown[k] = k == 2 ? O : SCR_THROWN;
+  }
   std::string o =
       "; " + d.name + ": reaction table (rows: how hit, columns: level), throw poses,\n";
   o += "; cut-in table and gauge parameters\n#PATHTABLE\n";
@@ -1128,16 +1190,16 @@ std::string configure_text(const CharDesc& d) {
   same(SCR_GUARD_AIR);
   row(stand);
   row(crouch);
-  row(stand);
+  row(low);
   row(airhit);
   row(se);
-  same(SCR_DOWNHIT);
-  same(SCR_THROWN);
+  row(down);
+  row(thrown);
   o += "#PATHTABLEEND\n#DAMAGETABLE\n";
-  const char* thrown[4] = {"thrown_held", "thrown_lift", "thrown_spun", "thrown_upside"};
+  const char* held[4] = {"thrown_held", "thrown_lift", "thrown_spun", "thrown_upside"};
   for (int r = 0; r < 4; r++) {
     int v[10];
-    for (int k = 0; k < 10; k++) v[k] = pose_index(thrown[k % 4]);
+    for (int k = 0; k < 10; k++) v[k] = pose_index(held[k % 4]);
     row(v);
   }
   o += "#DAMAGETABLEEND\n#CUTINTABLE\n";

@@ -51,6 +51,8 @@ enum {
   SCR_THROWBREAK = 71,
   SCR_THROWN = 72,
   SCR_LAUNCH = 73,
+  SCR_KO = 74,
+  SCR_KO_DOWN = 75,
   SCR_WIN = 80,
   SCR_WIN_DOWN = 81,
 };
