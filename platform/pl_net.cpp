@@ -1,6 +1,9 @@
 // The peer layer over ENet. Channel 0 carries the layer's own handshake
-// (reliable), channel 1 the game's reliable messages, channel 2 its unreliable
-// ones. A game message travels as one ENet packet of exactly its bytes.
+// (reliable), channel 1 every game message, reliable or not, so that they
+// arrive in the order they were sent (ENet never hands over an unreliable
+// packet sent before a reliable one that has already been delivered, nor one
+// older than the last unreliable one). A game message travels as one ENet
+// packet of exactly its bytes.
 #include "pl_net.h"
 
 #include <enet/enet.h>
@@ -13,7 +16,7 @@
 
 namespace {
 
-enum { CH_CONTROL = 0, CH_RELIABLE = 1, CH_UNRELIABLE = 2, CHANNELS = 3 };
+enum { CH_CONTROL = 0, CH_GAME = 1, CHANNELS = 2 };
 enum { CTL_HELLO = 1, CTL_WELCOME = 2 };
 enum { REFUSE_FULL = 1, REFUSE_FOREIGN = 2 };
 enum { ROLE_NONE = 0, ROLE_JOINED = 1, ROLE_HOST = 2 };
@@ -134,8 +137,17 @@ bool get_name(const uint8_t* data, size_t size, size_t at, char* out) {
 // Test seam: a joiner that connects but never says hello.
 bool g_test_silent_joiner;
 
-// The line of a player: lost after 2 to 5 s without an answer.
-void set_peer_timeouts(ENetPeer* p) { enet_peer_timeout(p, 0, 2000, 5000); }
+// The line of a player: lost after 2 to 5 s without an answer. ENet's packet
+// throttle is held open: left to itself it answers loss by dropping unreliable
+// packets at the sender, most of them on a bad line, and the fighter states are
+// what keeps the two machines' lives together (each is small, and at most one
+// goes out per tick).
+void set_peer_line(ENetPeer* p) {
+  enet_peer_timeout(p, 0, 2000, 5000);
+  enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                               ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+  p->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+}
 
 void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
   if (size < 1) return;
@@ -183,7 +195,7 @@ void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
     pthread_mutex_unlock(&n->lock);
     n->peer = from;
     n->pending = nullptr;
-    set_peer_timeouts(from);
+    set_peer_line(from);
     // Both players are known to the game before the join returns.
     n->self_reported = true;
     emit(n, PL_NET_CREATE_PLAYER, own_id);
@@ -209,7 +221,7 @@ void on_event(pl_net* n, ENetEvent* ev) {
   switch (ev->type) {
     case ENET_EVENT_TYPE_CONNECT:
       if (n->role == ROLE_HOST) {
-        set_peer_timeouts(ev->peer);
+        set_peer_line(ev->peer);
         // A session has two players: a third machine is turned away. A joiner
         // still in its handshake is not yet a player: one that gave up (its
         // goodbye lost on a bad line) would otherwise hold the seat until
@@ -285,7 +297,7 @@ void* net_thread(void* arg) {
       if (!n->peer || m.to != peer_id) continue;
       ENetPacket* p = enet_packet_create(m.bytes.data(), m.bytes.size(),
                                          m.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-      if (p && enet_peer_send(n->peer, m.reliable ? CH_RELIABLE : CH_UNRELIABLE, p) != 0)
+      if (p && enet_peer_send(n->peer, CH_GAME, p) != 0)
         enet_packet_destroy(p);
     }
     if (!batch.empty()) enet_host_flush(n->host);
