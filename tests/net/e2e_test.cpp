@@ -4,6 +4,7 @@
 // both sides. Each process writes what it ended with; the two must agree.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <math.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -76,7 +77,9 @@ bool log_has(const std::string& line) {
   return false;
 }
 
-int play(bool host, bool whole_match, const char* out) {
+// `both`: both sides walk in and strike (on beats of their own), to the end
+// of the match.
+int play(bool host, bool whole_match, bool both, const char* out) {
   FILE* fp = fopen(out, "w");
   if (!fp) return 2;
   if (!lobby_to_select(host)) {
@@ -109,6 +112,8 @@ int play(bool host, bool whole_match, const char* out) {
   bool fought = false;
   // The first knock-out as this machine sees it: who is down, where side 1 stands.
   int ko_seen = 0, ko_side2_down = 0, ko_x1 = -1;
+  // The lives as the last round was settled (before the round resets come).
+  float hp1 = -1.0f, hp2 = -1.0f;
   for (int t = 0; t < 20000; t++) {
     if (runmode.mode == RUN_FIGHT) fought = true;
     if (!ko_seen && fought && runmode.mode == RUN_ROUND_OVER) {
@@ -116,14 +121,20 @@ int play(bool host, bool whole_match, const char* out) {
       ko_side2_down = p2object.hp <= 0.0f && p1object.hp > 0.0f;
       ko_x1 = p1object.xpos;
     }
+    if (runmode.mode == RUN_ROUND_OVER && runmode.step < 2) {
+      hp1 = p1object.hp;
+      hp2 = p2object.hp;
+    }
     if (!whole_match && fought) break;
     if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
-    // The host walks in and strikes; the joiner stands.
-    own_tick(host, host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0);
+    // The host walks in and strikes; the joiner stands, or does the same.
+    int32_t k = host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0;
+    if (both && !host) k = 0x08 | ((t & 1) ? 0 : 0x10);
+    own_tick(host, k);
   }
-  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n", runmode.mode,
-          c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0,
-          chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
+  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d hp %.2f %.2f\n",
+          runmode.mode, c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0, chat_opened ? 1 : 0,
+          chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1, hp1, hp2);
   fclose(fp);
   return 0;
 }
@@ -134,7 +145,9 @@ TEST(NetE2EChild, Play) {
   const bool host = strcmp(role, "host") == 0;
   if (getenv("TV_E2E_LOSS")) pl_net_set_loss(20, host ? 7 : 11);
   ASSERT_TRUE(mh_boot(getenv("TV_E2E_DIR")));
-  EXPECT_EQ(play(host, getenv("TV_E2E_WHOLE") != nullptr, getenv("TV_E2E_OUT")), 0);
+  EXPECT_EQ(play(host, getenv("TV_E2E_WHOLE") != nullptr, getenv("TV_E2E_BOTH") != nullptr,
+                 getenv("TV_E2E_OUT")),
+            0);
   mh_shutdown();
 }
 
@@ -167,7 +180,7 @@ std::string make_folder(const std::string& root, const char* name, int port) {
   return d;
 }
 
-pid_t start(const char* role, const Side& s, bool whole, bool loss) {
+pid_t start(const char* role, const Side& s, bool whole, bool loss, bool both) {
   pid_t pid = fork();
   if (pid != 0) return pid;
   setenv("TV_E2E_ROLE", role, 1);
@@ -175,6 +188,7 @@ pid_t start(const char* role, const Side& s, bool whole, bool loss) {
   setenv("TV_E2E_OUT", s.out.c_str(), 1);
   if (whole) setenv("TV_E2E_WHOLE", "1", 1);
   if (loss) setenv("TV_E2E_LOSS", "1", 1);
+  if (both) setenv("TV_E2E_BOTH", "1", 1);
   char filter[] = "--gtest_filter=NetE2EChild.Play";
   char self[] = "/proc/self/exe";
   char* argv[] = {self, filter, nullptr};
@@ -221,11 +235,13 @@ void wait_both(Side* a, Side* b, int seconds) {
 struct Result {
   int mode = -1, c1 = -1, c2 = -1, w1 = -1, w2 = -1, fought = 0, opened = 0, line = 0;
   int ko = 0, ko_down2 = 0, ko_x1 = -1;
+  float hp1 = -1.0f, hp2 = -1.0f;
 };
 Result parse(const std::string& s) {
   Result r;
-  sscanf(s.c_str(), "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d", &r.mode,
-         &r.c1, &r.c2, &r.w1, &r.w2, &r.fought, &r.opened, &r.line, &r.ko, &r.ko_down2, &r.ko_x1);
+  sscanf(s.c_str(), "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d hp %f %f",
+         &r.mode, &r.c1, &r.c2, &r.w1, &r.w2, &r.fought, &r.opened, &r.line, &r.ko, &r.ko_down2,
+         &r.ko_x1, &r.hp1, &r.hp2);
   return r;
 }
 
@@ -242,7 +258,7 @@ class NetEndToEnd : public ::testing::Test {
     std::string cmd = "rm -rf '" + root + "'";
     (void)system(cmd.c_str());
   }
-  void run(bool whole, bool loss, int port, int seconds) {
+  void run(bool whole, bool loss, int port, int seconds, bool both = false) {
     host.dir = make_folder(root, "host", port);
     guest.dir = make_folder(root, "guest", port);
     ASSERT_FALSE(host.dir.empty());
@@ -250,8 +266,8 @@ class NetEndToEnd : public ::testing::Test {
     host.out = root + "/host.txt";
     guest.out = root + "/guest.txt";
     fflush(nullptr);
-    host.pid = start("host", host, whole, loss);
-    guest.pid = start("guest", guest, whole, loss);
+    host.pid = start("host", host, whole, loss, both);
+    guest.pid = start("guest", guest, whole, loss, both);
     wait_both(&host, &guest, seconds);
   }
 };
@@ -297,6 +313,24 @@ TEST_F(NetEndToEnd, AFifthOfTheDatagramsLostStillReachesTheFight) {
   EXPECT_EQ(h.c2, 5);
   EXPECT_EQ(g.c1, h.c1);
   EXPECT_EQ(g.c2, h.c2);
+}
+
+TEST_F(NetEndToEnd, AFifthOfTheDatagramsLostBothAttackingStillAgreeOnTheMatch) {
+  run(true, true, 30000 + (getpid() * 17 + 11) % 20000, 150, true);
+  const std::string hs = read_all(host.out), gs = read_all(guest.out);
+  SCOPED_TRACE("host: " + hs + "guest: " + gs);
+  fprintf(stderr, "host: %sguest: %s", hs.c_str(), gs.c_str());
+  Result h = parse(hs), g = parse(gs);
+  // Both played the match to its end and saw the same rounds won.
+  EXPECT_EQ(h.mode, RUN_SELECT);
+  EXPECT_EQ(g.mode, RUN_SELECT);
+  EXPECT_TRUE(h.w1 >= 2 || h.w2 >= 2);
+  EXPECT_EQ(g.w1, h.w1);
+  EXPECT_EQ(g.w2, h.w2);
+  // And the same lives as the last round ended, but for one strike (15) still
+  // on its way.
+  EXPECT_LE(fabsf(h.hp1 - g.hp1), 15.0f);
+  EXPECT_LE(fabsf(h.hp2 - g.hp2), 15.0f);
 }
 
 }  // namespace
