@@ -1,7 +1,7 @@
-// A hostile peer inside a real match: messages with numbers at the ends of
-// their ranges, then ticks of the match through the window procedure. Nothing
-// they carry may leave a fighter off the stage, a life past its bounds or a
-// gauge past its maximum.
+// The peer's messages inside a real match, ticked through the window
+// procedure: a hostile peer's numbers at the ends of their ranges may leave no
+// fighter off the stage, no life past its bounds and no gauge past its
+// maximum; and knock-outs that cross on the line settle on one result.
 #include <float.h>
 #include <limits.h>
 
@@ -13,7 +13,7 @@ using net_test::SELF_ID;
 
 namespace {
 
-class HostileMatch : public ::testing::Test {
+class MatchPeer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(mh_boot(MH_DATA_DIR)); }
   static void TearDownTestSuite() { mh_shutdown(); }
@@ -91,7 +91,7 @@ class HostileMatch : public ::testing::Test {
   }
 };
 
-TEST_F(HostileMatch, StatesWithPositionsAtTheEndsOfTheIntRangeAreDropped) {
+TEST_F(MatchPeer, StatesWithPositionsAtTheEndsOfTheIntRangeAreDropped) {
   struct Row {
     int32_t x, y, tx, ty;
   } rows[] = {
@@ -123,7 +123,7 @@ TEST_F(HostileMatch, StatesWithPositionsAtTheEndsOfTheIntRangeAreDropped) {
   EXPECT_EQ(tobiobject[0].owner, OWNER_EFFECT);
 }
 
-TEST_F(HostileMatch, AKoWithHugeLivesEndsTheRoundWithFullLivesAtMost) {
+TEST_F(MatchPeer, AKoWithHugeLivesEndsTheRoundWithFullLivesAtMost) {
   _DEFEAT_sender ko{};
   ko.type = NET_MSG_DEFEAT;
   ko.player = 2;
@@ -140,7 +140,7 @@ TEST_F(HostileMatch, AKoWithHugeLivesEndsTheRoundWithFullLivesAtMost) {
   EXPECT_EQ(stage.wins2, 1);
 }
 
-TEST_F(HostileMatch, AGaugeInTheSelectChangesNothing) {
+TEST_F(MatchPeer, AGaugeInTheSelectChangesNothing) {
   runmode.mode = RUN_SELECT;
   const float before = p2object.gauge;
   _MP_sender g{};
@@ -153,6 +153,60 @@ TEST_F(HostileMatch, AGaugeInTheSelectChangesNothing) {
   for (int i = 0; i < 3; i++) mh_tick(0, 0);
   expect_sound();
   EXPECT_EQ(p2object.gauge, before);
+}
+
+// Both machines knocked the other's fighter out in the same moment: each sent
+// its KO, and each takes the other's (the lives cross), then the states that
+// still flow bring both to the lives they share. The two machines of this
+// row's case end up alike: the one here is the host.
+TEST_F(MatchPeer, KnockOutsThatCrossOnTheLineSettleOnOneResult) {
+  struct Row {
+    const char* what;
+    float own1, own2;    // the lives as this machine knocked out
+    float ko1, ko2;      // the peer's KO, as it saw them
+    float peer1, peer2;  // the peer's state afterwards (it took our KO first)
+    int wins1, wins2;
+  } rows[] = {
+      // Each saw the other down: both have (0, 0) in the end, nobody wins.
+      {"crossed", 10.0f, 0.0f, 0.0f, 5.0f, 10.0f, 0.0f, 0, 0},
+      // The peer saw the same knock-out: side 1 wins on both.
+      {"the same", 10.0f, 0.0f, 10.0f, 0.0f, 10.0f, 0.0f, 1, 0},
+      // The peer saw side 1 lower, side 2 down as well.
+      {"side 1 lower there", 40.0f, 0.0f, 25.0f, 0.0f, 25.0f, 0.0f, 1, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_TRUE(mh_start_versus(0, 5, 1, 1));
+    mh_skip_intro();
+    runmode.netplay = 1;
+    p1object.hp = r.own1;
+    p2object.hp = r.own2;
+    // This machine's knock-out: the round over's first frame counts the round.
+    runmode.mode = RUN_ROUND_OVER;
+    runmode.step = 0;
+    stage.slowmo = 120;
+    mh_tick(0, 0);
+    _DEFEAT_sender ko{};
+    ko.type = NET_MSG_DEFEAT;
+    ko.player = 2;
+    ko.p1_hp = r.ko1;
+    ko.p2_hp = r.ko2;
+    deliver(&ko, sizeof ko);
+    for (int i = 0; i < 10; i++) mh_tick(0, 0);
+    _OBJECT_SENDER st = honest_state();
+    st.p1_hp = r.peer1;
+    st.p2_hp = r.peer2;
+    st.tobi_slot = -1;
+    deliver(&st, sizeof st);
+    int ticks = 0;
+    while (runmode.mode == RUN_ROUND_OVER && ticks < 1000) {
+      mh_tick(0, 0);
+      ticks++;
+    }
+    EXPECT_EQ(runmode.mode, RUN_ROUND_INTRO);
+    EXPECT_EQ(stage.wins1, r.wins1);
+    EXPECT_EQ(stage.wins2, r.wins2);
+  }
 }
 
 }  // namespace
