@@ -7,6 +7,7 @@
 #include "pl_net.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
@@ -71,6 +72,7 @@ struct pl_net {
   ENetHost* host;
   ENetPeer* peer;     // the recorded peer
   ENetPeer* pending;  // connected, handshake not finished (host side)
+  uint32_t heard;     // when the recorded peer last sent anything (ENet time)
   bool self_reported;
   uint32_t rng;
   int loss_percent;
@@ -137,13 +139,19 @@ bool get_name(const uint8_t* data, size_t size, size_t at, char* out) {
 // Test seam: a joiner that connects but never says hello.
 bool g_test_silent_joiner;
 
-// The line of a player: lost after 2 to 5 s without an answer. ENet's packet
-// throttle is held open: left to itself it answers loss by dropping unreliable
-// packets at the sender, most of them on a bad line, and the fighter states are
-// what keeps the two machines' lives together (each is small, and at most one
-// goes out per tick).
-void set_peer_line(ENetPeer* p) {
-  enet_peer_timeout(p, 0, 2000, 5000);
+// The line of a player is lost after PEER_SILENCE_MS in which nothing at all
+// came from the peer (a live peer sends a fighter or cursor state on every
+// tick, and ENet's ping at least every half second when idle). ENet's own
+// timeout counts the tries of one reliable packet, whose waits double: on a
+// line that loses a fifth of its datagrams a few lost tries in a row ended a
+// sound session, so it is left far behind.
+// ENet's packet throttle is held open too: left to itself it answers loss by
+// dropping unreliable packets at the sender, most of them on a bad line, and
+// the fighter states are what keeps the two machines' lives together (each
+// is small, and at most one goes out per tick).
+enum { PEER_SILENCE_MS = 5000 };
+void set_peer_timeouts(ENetPeer* p) {
+  enet_peer_timeout(p, 1024, 30000, 30000);
   enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                ENET_PEER_PACKET_THROTTLE_SCALE, 0);
   p->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
@@ -170,6 +178,7 @@ void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
     put_name(w, n->self_name);
     pthread_mutex_unlock(&n->lock);
     n->peer = from;
+    n->heard = enet_time_get();
     n->pending = nullptr;
     send_control(from, w);
     enet_host_flush(n->host);
@@ -194,8 +203,9 @@ void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
     memcpy(n->peer_name, name, sizeof name);
     pthread_mutex_unlock(&n->lock);
     n->peer = from;
+    n->heard = enet_time_get();
     n->pending = nullptr;
-    set_peer_line(from);
+    set_peer_timeouts(from);
     // Both players are known to the game before the join returns.
     n->self_reported = true;
     emit(n, PL_NET_CREATE_PLAYER, own_id);
@@ -221,7 +231,7 @@ void on_event(pl_net* n, ENetEvent* ev) {
   switch (ev->type) {
     case ENET_EVENT_TYPE_CONNECT:
       if (n->role == ROLE_HOST) {
-        set_peer_line(ev->peer);
+        set_peer_timeouts(ev->peer);
         // A session has two players: a third machine is turned away. A joiner
         // still in its handshake is not yet a player: one that gave up (its
         // goodbye lost on a bad line) would otherwise hold the seat until
@@ -243,6 +253,7 @@ void on_event(pl_net* n, ENetEvent* ev) {
       }
       break;
     case ENET_EVENT_TYPE_RECEIVE:
+      if (ev->peer == n->peer && n->peer) n->heard = enet_time_get();
       if (ev->channelID == CH_CONTROL) {
         on_control(n, ev->peer, ev->packet->data, ev->packet->dataLength);
       } else if (ev->peer == n->peer && n->peer) {
@@ -311,6 +322,15 @@ void* net_thread(void* arg) {
     while (r > 0) {
       on_event(n, &ev);
       r = enet_host_check_events(n->host, &ev);
+    }
+    // ENet's own record counts what never reaches the game (its pings and
+    // acknowledgements) once it has any.
+    if (n->peer && n->peer->lastReceiveTime != 0 &&
+        ENET_TIME_LESS(n->heard, n->peer->lastReceiveTime))
+      n->heard = n->peer->lastReceiveTime;
+    if (n->peer && ENET_TIME_DIFFERENCE(enet_time_get(), n->heard) >= PEER_SILENCE_MS) {
+      enet_peer_reset(n->peer);
+      peer_gone(n);
     }
   }
   // Closing: tell the peer, give the goodbye a moment to leave, then report

@@ -3,18 +3,25 @@
 // the character select (with a chat) to a whole match, from scripted input on
 // both sides. Each process writes what it ended with; the two must agree.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <math.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app.h"
 #include "match_harness.h"
@@ -129,7 +136,7 @@ int play(bool host, bool whole_match, bool both, const char* out) {
     if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
     // The host walks in and strikes; the joiner stands, or does the same.
     int32_t k = host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0;
-    if (both && !host) k = 0x08 | ((t & 1) ? 0 : 0x10);
+    if (both && !host) k = 0x08 | ((t % 6 == 0) ? 0x40 : 0);
     own_tick(host, k);
   }
   fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d hp %.2f %.2f\n",
@@ -245,6 +252,86 @@ Result parse(const std::string& s) {
   return r;
 }
 
+// A relay between the two games, as a bad line between two machines would be:
+// every datagram either way is lost with `loss` percent, and the others are
+// held up for 10 to 30 ms (so they may also pass each other).
+struct Relay {
+  int to_guest = -1;  // bound to the port the guest joins
+  int to_host = -1;   // connected to the host's port
+  int loss = 20;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+
+  bool start(uint16_t listen_port, uint16_t host_port) {
+    to_guest = socket(AF_INET, SOCK_DGRAM, 0);
+    to_host = socket(AF_INET, SOCK_DGRAM, 0);
+    if (to_guest < 0 || to_host < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(listen_port);
+    if (bind(to_guest, (sockaddr*)&a, sizeof a) != 0) return false;
+    a.sin_port = htons(host_port);
+    if (connect(to_host, (sockaddr*)&a, sizeof a) != 0) return false;
+    thread = std::thread([this] { run(); });
+    return true;
+  }
+  void run() {
+    struct Held {
+      std::chrono::steady_clock::time_point due;
+      bool for_host;
+      std::vector<uint8_t> bytes;
+    };
+    std::vector<Held> held;
+    sockaddr_in guest{};
+    bool know_guest = false;
+    uint32_t rng = 0x2545F491u;
+    auto next = [&rng] {
+      rng ^= rng << 13;
+      rng ^= rng >> 17;
+      rng ^= rng << 5;
+      return rng;
+    };
+    uint8_t buf[4096];
+    while (!stop) {
+      pollfd fds[2] = {{to_guest, POLLIN, 0}, {to_host, POLLIN, 0}};
+      poll(fds, 2, 1);
+      const auto now = std::chrono::steady_clock::now();
+      for (int side = 0; side < 2; side++) {
+        if (!(fds[side].revents & POLLIN)) continue;
+        sockaddr_in from{};
+        socklen_t fl = sizeof from;
+        ssize_t n = recvfrom(fds[side].fd, buf, sizeof buf, 0, (sockaddr*)&from, &fl);
+        if (n <= 0) continue;
+        if (side == 0) {
+          guest = from;
+          know_guest = true;
+        }
+        if ((int)(next() % 100u) < loss) continue;
+        held.push_back({now + std::chrono::milliseconds(10 + next() % 21u), side == 0,
+                        std::vector<uint8_t>(buf, buf + n)});
+      }
+      for (size_t i = 0; i < held.size();) {
+        if (held[i].due > now) {
+          i++;
+          continue;
+        }
+        if (held[i].for_host) send(to_host, held[i].bytes.data(), held[i].bytes.size(), 0);
+        else if (know_guest)
+          sendto(to_guest, held[i].bytes.data(), held[i].bytes.size(), 0, (sockaddr*)&guest,
+                 sizeof guest);
+        held.erase(held.begin() + (ptrdiff_t)i);
+      }
+    }
+  }
+  ~Relay() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+    if (to_guest >= 0) close(to_guest);
+    if (to_host >= 0) close(to_host);
+  }
+};
+
 class NetEndToEnd : public ::testing::Test {
  protected:
   std::string root;
@@ -258,9 +345,10 @@ class NetEndToEnd : public ::testing::Test {
     std::string cmd = "rm -rf '" + root + "'";
     (void)system(cmd.c_str());
   }
-  void run(bool whole, bool loss, int port, int seconds, bool both = false) {
+  // `guest_port`: the port the guest joins, when it is not the host's (a relay's).
+  void run(bool whole, bool loss, int port, int seconds, bool both = false, int guest_port = 0) {
     host.dir = make_folder(root, "host", port);
-    guest.dir = make_folder(root, "guest", port);
+    guest.dir = make_folder(root, "guest", guest_port ? guest_port : port);
     ASSERT_FALSE(host.dir.empty());
     ASSERT_FALSE(guest.dir.empty());
     host.out = root + "/host.txt";
@@ -316,7 +404,10 @@ TEST_F(NetEndToEnd, AFifthOfTheDatagramsLostStillReachesTheFight) {
 }
 
 TEST_F(NetEndToEnd, AFifthOfTheDatagramsLostBothAttackingStillAgreeOnTheMatch) {
-  run(true, true, 30000 + (getpid() * 17 + 11) % 20000, 150, true);
+  const int port = 30000 + (getpid() * 17 + 11) % 20000;
+  Relay relay;
+  ASSERT_TRUE(relay.start((uint16_t)(port + 1), (uint16_t)port));
+  run(true, false, port, 150, true, port + 1);
   const std::string hs = read_all(host.out), gs = read_all(guest.out);
   SCOPED_TRACE("host: " + hs + "guest: " + gs);
   fprintf(stderr, "host: %sguest: %s", hs.c_str(), gs.c_str());

@@ -295,7 +295,8 @@ TEST_F(LossyLayer, ReliableAndUnreliableMessagesKeepTheirSendingOrder) {
     usleep(4000);
   }
   const uint32_t events = n / 5;
-  for (int i = 0; i < 300 && received(true).size() < events; i++) usleep(20 * 1000);
+  // A reliable one lost several times over waits longer each time.
+  for (int i = 0; i < 1000 && received(true).size() < events; i++) usleep(20 * 1000);
   const std::vector<uint32_t> all = received(false);
   for (size_t i = 1; i < all.size(); i++) ASSERT_LT(all[i - 1], all[i]) << "at " << i;
   EXPECT_EQ(received(true).size(), events);  // every event, once
@@ -312,7 +313,6 @@ TEST_F(LossyLayer, UnreliableMessagesAreLostOnlyToTheLine) {
   usleep(200 * 1000);
   const size_t got = received(false).size();
   EXPECT_GE(got, n * 6 / 10) << got << " of " << n;
-  fprintf(stderr, "%zu of %u\n", got, n);
 }
 
 }  // namespace
