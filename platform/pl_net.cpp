@@ -77,6 +77,7 @@ struct pl_net {
   uint32_t rng;
   int loss_percent;
   uint32_t loss_rng;
+  int deaf;  // test seam: every datagram dropped (atomic access)
 
   // The headless form.
   bool fake;
@@ -92,6 +93,7 @@ int ENET_CALLBACK lossy_intercept(ENetHost* host, ENetEvent* event) {
   (void)host;
   (void)event;
   pl_net* n = tl_net;
+  if (n && __atomic_load_n(&n->deaf, __ATOMIC_RELAXED)) return 1;
   if (!n || n->loss_percent <= 0) return 0;
   return (int)(xorshift(&n->loss_rng) % 100u) < n->loss_percent ? 1 : 0;
 }
@@ -606,6 +608,10 @@ int pl_net_fake_session(pl_net* n, uint32_t self_id, const char* self_name, uint
 }
 
 void pl_net_test_silent_joiner(int on) { g_test_silent_joiner = on != 0; }
+
+void pl_net_test_deaf(pl_net* n, int on) {
+  if (n) __atomic_store_n(&n->deaf, on ? 1 : 0, __ATOMIC_RELAXED);
+}
 
 void pl_net_set_loss(int percent, uint32_t seed) {
   pthread_mutex_lock(&g_enet_lock);

@@ -250,6 +250,24 @@ TEST_F(Layer, AFifthOfTheDatagramsLostStillJoinsAndDeliversInOrder) {
   for (int i = 0; i < 30; i++) EXPECT_EQ(h[2 + i].data[8], i);
 }
 
+TEST_F(Layer, ALineThatGoesDeadIsLostOnBothMachinesAfterFiveSeconds) {
+  join();
+  const uint32_t host_id = client.snapshot()[1].id;
+  const uint32_t client_id = host.snapshot()[1].id;
+  const auto from = std::chrono::steady_clock::now();
+  pl_net_test_deaf(client.net, 1);  // the host's datagrams no longer reach it
+  ASSERT_TRUE(client.wait_for(3, 10000));
+  ASSERT_TRUE(host.wait_for(3, 10000));
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  EXPECT_EQ(client.snapshot()[2].type, PL_NET_DESTROY_PLAYER);
+  EXPECT_EQ(client.snapshot()[2].id, host_id);
+  EXPECT_EQ(host.snapshot()[2].type, PL_NET_DESTROY_PLAYER);
+  EXPECT_EQ(host.snapshot()[2].id, client_id);
+  EXPECT_GE(s, 4.5);
+  EXPECT_LE(s, 7.5);
+  pl_net_test_deaf(client.net, 0);
+}
+
 // Over a line that loses a fifth of the datagrams both ways, as a stream of
 // states interleaved with events goes in a match.
 class LossyLayer : public Layer {
