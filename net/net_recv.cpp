@@ -187,7 +187,11 @@ void on_init(const uint8_t* data, uint32_t size) {
   if (size < sizeof(_INIT_sender) || !fight_mode()) return;
   _INIT_sender m;
   memcpy(&m, data, sizeof m);
-  if (m.player == 1 || m.player == 2) {
+  // A peer that is ahead resets while the round is still being settled here
+  // (a late KO): the lives it would fill decide the round on this machine
+  // until the wipe, and this machine resets by itself at the wipe's end.
+  const bool settling = runmode.mode == RUN_ROUND_OVER && runmode.step < 2;
+  if ((m.player == 1 || m.player == 2) && !settling) {
     initobject(&p1object, p1script, 360, 440, 1);
     initobject(&p2object, p2script, 640, 440, -1);
   }

@@ -1,7 +1,6 @@
 // The peer layer on the loopback address: a host and a client in this process,
 // each with its own network thread, and what their handlers are told.
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 

@@ -363,6 +363,25 @@ TEST_F(Receiver, RoundResetPlacesBothFightersAndTheCamera) {
   EXPECT_EQ(p2object.xpos, 640);
   EXPECT_EQ(p2object.dir, -1);
   EXPECT_EQ(p2object.script, p2script[0]);
+  // While the round over here has not reached its wipe, the round's lives
+  // stand: only the camera goes back.
+  struct Row {
+    int32_t mode, step;
+    bool reset;
+  } rows[] = {{RUN_ROUND_OVER, 0, false}, {RUN_ROUND_OVER, 1, false}, {RUN_ROUND_OVER, 2, true},
+              {RUN_ROUND_OVER, 3, true},  {RUN_FIGHT, 1, true},       {RUN_ROUND_INTRO, 1, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.mode << " " << r.step);
+    runmode.mode = r.mode;
+    runmode.step = r.step;
+    p1object.xpos = 10;
+    p2object.hp = 0.0f;
+    scrollx = 0;
+    deliver(r1);
+    EXPECT_EQ(scrollx, 160);
+    EXPECT_EQ(p1object.xpos, r.reset ? 360 : 10);
+    EXPECT_EQ(p2object.hp, r.reset ? 128.0f : 0.0f);
+  }
 }
 
 TEST_F(Receiver, IdentifierListKeepsOwnIdFirstAndTheSenderSecond) {
