@@ -57,7 +57,7 @@ void initobject(_OBJECT* obj, _SCRIPT** script, int32_t x, int32_t y, int32_t di
   obj->gravity_scale = 1.0f;
   obj->power = 1.0f;
   obj->gauge = 50.0f;
-  obj->hp = 128.0f;
+  obj->hp = (float)FIGHTER_LIFE_MAX;
   obj->alpha = 255;
   obj->rgb = 0xFFFFFF;
   // path_no, apath_no and afterimage are left as they were

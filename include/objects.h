@@ -73,6 +73,8 @@ enum {
 // fits an int (and a float still counts every pixel). Whatever moves an
 // object by a distance from a data file goes through stage_coord.
 enum { STAGE_POS_LIMIT = 8192 };
+// A full life: every fighter starts a round with it.
+enum { FIGHTER_LIFE_MAX = 128 };
 int32_t stage_coord(int64_t v);
 
 // Pool owners.

@@ -162,8 +162,23 @@ void round_over_draw(_STAGETYPE* stg, _OBJECT* obj1, _OBJECT* obj2) {
     w[END_WIPE_TICKS] = 0;
     w[END_WIPE] = 0;
     // A double KO gives nobody the round.
+    w[13] = stg->wins1;
+    w[14] = stg->wins2;
     if (obj1->hp > 0.0f) stg->wins1++;
     if (obj2->hp > 0.0f) stg->wins2++;
+  }
+
+  // Over the network both machines may see a knock-out in the same moment,
+  // each its own, and each sends it: their lives cross on the line, and the
+  // fighter states that still flow through the round over bring both machines
+  // to the same lives. The round goes to whoever still stands on those, so
+  // it is counted again on every frame until the wipe.
+  if (runmode.step == 1 && runmode.netplay == 1) {
+    pl_lock_enter(&global_cs);
+    const bool up1 = obj1->hp > 0.0f, up2 = obj2->hp > 0.0f;
+    pl_lock_leave(&global_cs);
+    stg->wins1 = w[13] + (up1 ? 1 : 0);
+    stg->wins2 = w[14] + (up2 ? 1 : 0);
   }
 
   if (runmode.step == 1) {

@@ -196,24 +196,28 @@ void spawn_and_face(_MATCHSIDE* s, _MATCHSIDE* o) {
     f->dir = f->xpos < o->obj->xpos ? 1 : -1;
 }
 
+// The distances are worked out wide: a fighter may stand anywhere in the int
+// range here (a peer's state, a fighter without a script to step).
 void edge_left(_OBJECT* f, const _OBJECT* o) {
-  int32_t s = scrollx;
+  const int64_t s = scrollx;
   if (f->xpos >= s + 20) return;
-  int32_t d = s + 20 - f->xpos;
+  int64_t d = s + 20 - f->xpos;
   if (o->xpos >= s + 620) d = 0;
-  scrollx -= d;
-  if (scrollx <= 0) scrollx = 0;
-  f->xpos = scrollx + 20;
+  int64_t to = s - d;
+  if (to <= 0) to = 0;
+  scrollx = (int32_t)to;
+  f->xpos = (int32_t)(to + 20);
 }
 
 void edge_right(_OBJECT* f, const _OBJECT* o) {
-  int32_t s = scrollx;
+  const int64_t s = scrollx;
   if (f->xpos <= s + 620) return;
-  int32_t d = f->xpos - (s + 620);
+  int64_t d = f->xpos - (s + 620);
   if (o->xpos <= s + 20) d = 0;
-  scrollx += d;
-  if (scrollx >= 320) scrollx = 320;
-  f->xpos = scrollx + 620;
+  int64_t to = s + d;
+  if (to >= 320) to = 320;
+  scrollx = (int32_t)to;
+  f->xpos = (int32_t)(to + 620);
 }
 
 void ordinary_tick(_MATCHSIDE* s1, _MATCHSIDE* s2, _RETTYPE* r1, _RETTYPE* r2, int32_t* key1,
@@ -277,7 +281,7 @@ void fight_versus_main(int32_t key1, int32_t key2) {
   if (drawableflag == 0 || global_pause == 1) return;
   pl_lock_enter(&global_cs);
 
-  if (abs(p1object.xpos - p2object.xpos) < 32) p1object.pull_px = p2object.pull_px = 0;
+  if (llabs((int64_t)p1object.xpos - p2object.xpos) < 32) p1object.pull_px = p2object.pull_px = 0;
   pull(&p1object, &p2object);
   pull(&p2object, &p1object);
 

@@ -51,12 +51,17 @@ bool apath_ok(const _APATH* table, int32_t n, int32_t step) {
 
 bool sprite_ok(int32_t s) { return s >= 0 && s < SPRITE_TABLE_SIZE; }
 
+// The peer's objects stand where every object here does (see stage_coord); a
+// position past that comes from no game.
+bool pos_ok(int32_t v) { return v >= -STAGE_POS_LIMIT && v <= STAGE_POS_LIMIT; }
+
 bool projectile_ok(const _OBJECT_SENDER* m) {
   if (m->tobi_slot == -1) return true;
   if (m->tobi_slot < 0 || m->tobi_slot >= TOBIOBJECT_SLOTS) return false;
   if (m->tobi_owner < 1 || m->tobi_owner > 3) return false;
   if (!facing(m->tobi_dir)) return false;
   if (!finite(m->tobi_vx) || !finite(m->tobi_vy)) return false;
+  if (!pos_ok(m->tobi_xpos) || !pos_ok(m->tobi_ypos)) return false;
   if (!script_frame_ok(tobiscript, m->tobi_script_no, m->tobi_frame)) return false;
   if (!sprite_ok(m->tobi_sprite)) return false;
   if (!path_ok(m->tobi_net_path_no)) return false;
@@ -66,6 +71,7 @@ bool projectile_ok(const _OBJECT_SENDER* m) {
 bool fighter_ok(const _OBJECT_SENDER* m, _SCRIPT** script, const _APATH* apath) {
   if (!facing(m->dir)) return false;
   if (!finite(m->vx) || !finite(m->vy) || !finite(m->gauge)) return false;
+  if (!pos_ok(m->xpos) || !pos_ok(m->ypos)) return false;
   if (!script_frame_ok(script, m->script_no, m->frame)) return false;
   if (!sprite_ok(m->sprite)) return false;
   if (!path_ok(m->net_path_no)) return false;
@@ -128,6 +134,12 @@ void on_object(const uint8_t* data, uint32_t size) {
   memcpy(&m, data, sizeof m);
   if (!finite(m.p1_hp) || !finite(m.p2_hp) || !flag(m.pause) || !flag(m.max_mode)) return;
   if (!projectile_ok(&m)) return;
+  // Nothing hurts in the round intro, so a state that would lower a life there
+  // was sent before the peer's round reset (its last ticks of the round
+  // before): it would empty a life the new round has just filled. Everything
+  // travels in one ordered stream, so once a state of the new round has come
+  // no older one follows.
+  if (runmode.mode == RUN_ROUND_INTRO && (m.p1_hp < p1object.hp || m.p2_hp < p2object.hp)) return;
   // Only the peer's own fighter is taken over; any other side leaves both alone.
   const bool fighter = peer_side() != 0 && m.player == peer_side();
   if (fighter) {
@@ -147,7 +159,11 @@ void on_select(const uint8_t* data, uint32_t size) {
   memcpy(&m, data, sizeof m);
   if (peer_side() == 0 || m.player != peer_side() || m.cursor < 0 || m.cursor > 7) return;
   const bool decide = (m.key & 0x10) != 0;
+  // As for a local side: a side that has decided chooses no more (a decide
+  // held down would restart the flash and could change the character while
+  // the fight is being loaded).
   if (m.player == 1) {
+    if (stage.work[10] != 0) return;
     stage.work[5] = m.cursor;
     if (decide) {
       stage.work[10] = 1;
@@ -156,6 +172,7 @@ void on_select(const uint8_t* data, uint32_t size) {
       stage.p1_chara = stage.work[5];
     }
   } else {
+    if (stage.work[12] != 0) return;
     stage.work[7] = m.cursor;
     if (decide) {
       stage.work[12] = 1;
@@ -170,7 +187,11 @@ void on_init(const uint8_t* data, uint32_t size) {
   if (size < sizeof(_INIT_sender) || !fight_mode()) return;
   _INIT_sender m;
   memcpy(&m, data, sizeof m);
-  if (m.player == 1 || m.player == 2) {
+  // A peer that is ahead resets while the round is still being settled here
+  // (a late KO): the lives it would fill decide the round on this machine
+  // until the wipe, and this machine resets by itself at the wipe's end.
+  const bool settling = runmode.mode == RUN_ROUND_OVER && runmode.step < 2;
+  if ((m.player == 1 || m.player == 2) && !settling) {
     initobject(&p1object, p1script, 360, 440, 1);
     initobject(&p2object, p2script, 640, 440, -1);
   }
@@ -193,6 +214,11 @@ void ko_script(_OBJECT* o, _SCRIPT** script, const _CONFIGURE* conf) {
   o->sprite = f0->sprite;
 }
 
+// A KO may raise a life (the sender's count stands), but not past a full one.
+float life(float v) {
+  return v < 0.0f ? 0.0f : v > (float)FIGHTER_LIFE_MAX ? (float)FIGHTER_LIFE_MAX : v;
+}
+
 void on_defeat(const uint8_t* data, uint32_t size) {
   if (size < sizeof(_DEFEAT_sender) || !fight_mode()) return;
   _DEFEAT_sender m;
@@ -204,20 +230,21 @@ void on_defeat(const uint8_t* data, uint32_t size) {
     stage.slowmo = 120;
   }
   stage.defeat_received = 1;
-  p1object.hp = m.p1_hp;
-  p2object.hp = m.p2_hp;
+  p1object.hp = life(m.p1_hp);
+  p2object.hp = life(m.p2_hp);
   ko_script(&p1object, p1script, &p1config);
   ko_script(&p2object, p2script, &p2config);
   stage.sa_finish = m.sa_finish;
 }
 
+// Nothing here sends it; taken as the peer's own gauge, in a fight only.
 void on_gauge(const uint8_t* data, uint32_t size) {
-  if (size < sizeof(_MP_sender)) return;
+  if (size < sizeof(_MP_sender) || !fight_mode()) return;
   _MP_sender m;
   memcpy(&m, data, sizeof m);
-  if (!finite(m.gauge)) return;
+  if (!finite(m.gauge) || peer_side() == 0 || m.player != peer_side()) return;
   if (m.player == 1) p1object.gauge = m.gauge;
-  else if (m.player == 2) p2object.gauge = m.gauge;
+  else p2object.gauge = m.gauge;
 }
 
 void on_string(const uint8_t* data, uint32_t size) {

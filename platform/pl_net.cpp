@@ -1,9 +1,13 @@
 // The peer layer over ENet. Channel 0 carries the layer's own handshake
-// (reliable), channel 1 the game's reliable messages, channel 2 its unreliable
-// ones. A game message travels as one ENet packet of exactly its bytes.
+// (reliable), channel 1 every game message, reliable or not, so that they
+// arrive in the order they were sent (ENet never hands over an unreliable
+// packet sent before a reliable one that has already been delivered, nor one
+// older than the last unreliable one). A game message travels as one ENet
+// packet of exactly its bytes.
 #include "pl_net.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
@@ -13,7 +17,7 @@
 
 namespace {
 
-enum { CH_CONTROL = 0, CH_RELIABLE = 1, CH_UNRELIABLE = 2, CHANNELS = 3 };
+enum { CH_CONTROL = 0, CH_GAME = 1, CHANNELS = 2 };
 enum { CTL_HELLO = 1, CTL_WELCOME = 2 };
 enum { REFUSE_FULL = 1, REFUSE_FOREIGN = 2 };
 enum { ROLE_NONE = 0, ROLE_JOINED = 1, ROLE_HOST = 2 };
@@ -69,10 +73,12 @@ struct pl_net {
   ENetHost* host;
   ENetPeer* peer;     // the recorded peer
   ENetPeer* pending;  // connected, handshake not finished (host side)
+  uint32_t heard;     // when the recorded peer last sent anything (ENet time)
   bool self_reported;
   uint32_t rng;
   int loss_percent;
   uint32_t loss_rng;
+  int deaf;  // test seam: every datagram dropped (atomic access)
 
   // The headless form.
   bool fake;
@@ -88,6 +94,7 @@ int ENET_CALLBACK lossy_intercept(ENetHost* host, ENetEvent* event) {
   (void)host;
   (void)event;
   pl_net* n = tl_net;
+  if (n && __atomic_load_n(&n->deaf, __ATOMIC_RELAXED)) return 1;
   if (!n || n->loss_percent <= 0) return 0;
   return (int)(xorshift(&n->loss_rng) % 100u) < n->loss_percent ? 1 : 0;
 }
@@ -135,8 +142,23 @@ bool get_name(const uint8_t* data, size_t size, size_t at, char* out) {
 // Test seam: a joiner that connects but never says hello.
 bool g_test_silent_joiner;
 
-// The line of a player: lost after 2 to 5 s without an answer.
-void set_peer_timeouts(ENetPeer* p) { enet_peer_timeout(p, 0, 2000, 5000); }
+// The line of a player is lost after PEER_SILENCE_MS in which nothing at all
+// came from the peer (a live peer sends a fighter or cursor state on every
+// tick, and ENet's ping at least every half second when idle). ENet's own
+// timeout counts the tries of one reliable packet, whose waits double: on a
+// line that loses a fifth of its datagrams a few lost tries in a row ended a
+// sound session, so it is left far behind.
+// ENet's packet throttle is held open too: left to itself it answers loss by
+// dropping unreliable packets at the sender, most of them on a bad line, and
+// the fighter states are what keeps the two machines' lives together (each
+// is small, and at most one goes out per tick).
+enum { PEER_SILENCE_MS = 5000 };
+void set_peer_timeouts(ENetPeer* p) {
+  enet_peer_timeout(p, 1024, 30000, 30000);
+  enet_peer_throttle_configure(p, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                               ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+  p->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
+}
 
 void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
   if (size < 1) return;
@@ -159,6 +181,7 @@ void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
     put_name(w, n->self_name);
     pthread_mutex_unlock(&n->lock);
     n->peer = from;
+    n->heard = enet_time_get();
     n->pending = nullptr;
     send_control(from, w);
     enet_host_flush(n->host);
@@ -183,6 +206,7 @@ void on_control(pl_net* n, ENetPeer* from, const uint8_t* d, size_t size) {
     memcpy(n->peer_name, name, sizeof name);
     pthread_mutex_unlock(&n->lock);
     n->peer = from;
+    n->heard = enet_time_get();
     n->pending = nullptr;
     set_peer_timeouts(from);
     // Both players are known to the game before the join returns.
@@ -236,6 +260,7 @@ void on_event(pl_net* n, ENetEvent* ev) {
       }
       break;
     case ENET_EVENT_TYPE_RECEIVE:
+      if (ev->peer == n->peer && n->peer) n->heard = enet_time_get();
       if (ev->channelID == CH_CONTROL) {
         on_control(n, ev->peer, ev->packet->data, ev->packet->dataLength);
       } else if (ev->peer == n->peer && n->peer) {
@@ -290,7 +315,7 @@ void* net_thread(void* arg) {
       if (!n->peer || m.to != peer_id) continue;
       ENetPacket* p = enet_packet_create(m.bytes.data(), m.bytes.size(),
                                          m.reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-      if (p && enet_peer_send(n->peer, m.reliable ? CH_RELIABLE : CH_UNRELIABLE, p) != 0)
+      if (p && enet_peer_send(n->peer, CH_GAME, p) != 0)
         enet_packet_destroy(p);
     }
     if (!batch.empty()) enet_host_flush(n->host);
@@ -304,6 +329,15 @@ void* net_thread(void* arg) {
     while (r > 0) {
       on_event(n, &ev);
       r = enet_host_check_events(n->host, &ev);
+    }
+    // ENet's own record counts what never reaches the game (its pings and
+    // acknowledgements) once it has any.
+    if (n->peer && n->peer->lastReceiveTime != 0 &&
+        ENET_TIME_LESS(n->heard, n->peer->lastReceiveTime))
+      n->heard = n->peer->lastReceiveTime;
+    if (n->peer && ENET_TIME_DIFFERENCE(enet_time_get(), n->heard) >= PEER_SILENCE_MS) {
+      enet_peer_reset(n->peer);
+      peer_gone(n);
     }
   }
   // Closing: tell the peer, give the goodbye a moment to leave, then report
@@ -589,6 +623,10 @@ int pl_net_fake_session(pl_net* n, uint32_t self_id, const char* self_name, uint
 }
 
 void pl_net_test_silent_joiner(int on) { g_test_silent_joiner = on != 0; }
+
+void pl_net_test_deaf(pl_net* n, int on) {
+  if (n) __atomic_store_n(&n->deaf, on ? 1 : 0, __ATOMIC_RELAXED);
+}
 
 void pl_net_set_loss(int percent, uint32_t seed) {
   pthread_mutex_lock(&g_enet_lock);

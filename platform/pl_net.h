@@ -84,3 +84,6 @@ int pl_net_fake_session(pl_net* net, uint32_t self_id, const char* self_name, ui
 void pl_net_set_loss(int percent, uint32_t seed);
 // Test seam: joins connect but never send their hello (a join given up half-way).
 void pl_net_test_silent_joiner(int on);
+// Test seam: while `on`, the peer drops every datagram that reaches it (a line
+// gone dead one way, without a goodbye).
+void pl_net_test_deaf(pl_net* net, int on);

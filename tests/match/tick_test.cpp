@@ -179,7 +179,37 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{300, 400, 930, 310, 400, 930},   // side 2 past the right
                       EdgeCase{315, 500, 950, 320, 500, 940},   // camera stops at 320
                       EdgeCase{160, 180, 800, 160, 180, 780},   // side 1 on the left edge holds
-                      EdgeCase{160, 150, 800, 160, 180, 780})); // both out: both put back
+                      EdgeCase{160, 150, 800, 160, 180, 780},   // both out: both put back
+                      // The far ends of the int range (the script step keeps
+                      // them to the stage first).
+                      EdgeCase{160, INT32_MIN, 400, 0, 20, 400},
+                      EdgeCase{160, INT32_MIN, INT32_MAX, 160, 180, 780},
+                      EdgeCase{160, INT32_MAX, INT32_MIN, 160, 780, 180}));
+
+// Fighters with no script to step keep whatever position they were given: the
+// pull and the limits work out their distances without overflow.
+TEST_F(Lab, PullAndLimitsTakeFightersAtTheEndsOfTheIntRange) {
+  const EdgeCase rows[] = {
+      {160, INT32_MIN, INT32_MAX, 160, 180, 780},
+      {160, INT32_MAX, INT32_MIN, 160, 780, 180},
+      {160, INT32_MIN, 400, 0, 20, 388},  // side 2 pulled 12 towards side 1
+      {160, 400, INT32_MAX, 320, 412, 940},
+      {160, INT32_MIN + 1, INT32_MIN, 0, 20, 20},
+  };
+  for (const EdgeCase& c : rows) {
+    SCOPED_TRACE(testing::Message() << c.x1 << " " << c.x2);
+    place(&p1object, p1script, lab::SC_IDLE, c.x1, 1);
+    place(&p2object, p2script, lab::SC_IDLE, c.x2, -1);
+    p1object.script = nullptr;
+    p2object.script = nullptr;
+    p1object.pull_px = p2object.pull_px = 12;
+    scrollx = c.scroll;
+    mh_tick(0, 0);
+    EXPECT_EQ(scrollx, c.want_scroll);
+    EXPECT_EQ(p1object.xpos, c.want_x1);
+    EXPECT_EQ(p2object.xpos, c.want_x2);
+  }
+}
 
 // ---- sparks, tints and voices ----------------------------------------------------
 

@@ -3,18 +3,26 @@
 // the character select (with a chat) to a whole match, from scripted input on
 // both sides. Each process writes what it ended with; the two must agree.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <dirent.h>
+#include <math.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app.h"
 #include "match_harness.h"
@@ -95,7 +103,9 @@ bool log_has(const std::string& line) {
   return found;
 }
 
-int play(bool host, bool whole_match, const char* out) {
+// `both`: both sides walk in and strike (on beats of their own), to the end
+// of the match.
+int play(bool host, bool whole_match, bool both, const char* out) {
   FILE* fp = fopen(out, "w");
   if (!fp) return 2;
   if (!lobby_to_select(host)) {
@@ -130,6 +140,8 @@ int play(bool host, bool whole_match, const char* out) {
   bool fought = false;
   // The first knock-out as this machine sees it: who is down, where side 1 stands.
   int ko_seen = 0, ko_side2_down = 0, ko_x1 = -1;
+  // The lives as the last round was settled (before the round resets come).
+  float hp1 = -1.0f, hp2 = -1.0f;
   for (int t = 0; t < 20000; t++) {
     if (runmode.mode == RUN_FIGHT) fought = true;
     if (!ko_seen && fought && runmode.mode == RUN_ROUND_OVER) {
@@ -139,16 +151,24 @@ int play(bool host, bool whole_match, const char* out) {
       ko_x1 = p1object.xpos;
       pl_lock_leave(&global_cs);
     }
+    if (runmode.mode == RUN_ROUND_OVER && runmode.step < 2) {
+      pl_lock_enter(&global_cs);
+      hp1 = p1object.hp;
+      hp2 = p2object.hp;
+      pl_lock_leave(&global_cs);
+    }
     if (!whole_match && fought) break;
     if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
     if (runmode.mode == RUN_LOBBY) break;                  // the other side went
-    // The host walks in and strikes; the joiner stands.
-    own_tick(host, host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0);
+    // The host walks in and strikes; the joiner stands, or does the same.
+    int32_t k = host ? (0x08 | ((t & 1) ? 0x10 : 0)) : 0;
+    if (both && !host) k = 0x08 | ((t % 6 == 0) ? 0x40 : 0);
+    own_tick(host, k);
   }
   pl_lock_enter(&global_cs);
-  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d\n",
+  fprintf(fp, "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d hp %.2f %.2f\n",
           (int)runmode.mode, c1, c2, stage.wins1, stage.wins2, fought ? 1 : 0,
-          chat_opened ? 1 : 0, chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1);
+          chat_opened ? 1 : 0, chat_line ? 1 : 0, ko_seen, ko_side2_down, ko_x1, hp1, hp2);
   pl_lock_leave(&global_cs);
   fclose(fp);
   linger();
@@ -220,7 +240,9 @@ TEST(NetE2EChild, Play) {
   if (const char* leave = getenv("TV_E2E_LEAVE"))
     EXPECT_EQ(play_leave(host, strcmp(leave, "match") == 0, getenv("TV_E2E_OUT")), 0);
   else
-    EXPECT_EQ(play(host, getenv("TV_E2E_WHOLE") != nullptr, getenv("TV_E2E_OUT")), 0);
+    EXPECT_EQ(play(host, getenv("TV_E2E_WHOLE") != nullptr, getenv("TV_E2E_BOTH") != nullptr,
+                   getenv("TV_E2E_OUT")),
+              0);
   mh_shutdown();
 }
 
@@ -256,7 +278,8 @@ std::string make_folder(const std::string& root, const char* name, int port) {
   return d;
 }
 
-pid_t start(const char* role, const Side& s, bool whole, bool loss, const char* leave) {
+pid_t start(const char* role, const Side& s, bool whole, bool loss, bool both,
+            const char* leave) {
   pid_t pid = fork();
   if (pid != 0) return pid;
   if (leave) setenv("TV_E2E_LEAVE", leave, 1);
@@ -265,6 +288,7 @@ pid_t start(const char* role, const Side& s, bool whole, bool loss, const char* 
   setenv("TV_E2E_OUT", s.out.c_str(), 1);
   if (whole) setenv("TV_E2E_WHOLE", "1", 1);
   if (loss) setenv("TV_E2E_LOSS", "1", 1);
+  if (both) setenv("TV_E2E_BOTH", "1", 1);
   char filter[] = "--gtest_filter=NetE2EChild.Play";
   char self[] = "/proc/self/exe";
   char* argv[] = {self, filter, nullptr};
@@ -312,13 +336,95 @@ void wait_both(Side* a, Side* b, int seconds) {
 struct Result {
   int mode = -1, c1 = -1, c2 = -1, w1 = -1, w2 = -1, fought = 0, opened = 0, line = 0;
   int ko = 0, ko_down2 = 0, ko_x1 = -1;
+  float hp1 = -1.0f, hp2 = -1.0f;
 };
 Result parse(const std::string& s) {
   Result r;
-  sscanf(s.c_str(), "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d", &r.mode,
-         &r.c1, &r.c2, &r.w1, &r.w2, &r.fought, &r.opened, &r.line, &r.ko, &r.ko_down2, &r.ko_x1);
+  sscanf(s.c_str(), "mode %d chars %d %d wins %d %d fought %d chat %d %d ko %d %d %d hp %f %f",
+         &r.mode, &r.c1, &r.c2, &r.w1, &r.w2, &r.fought, &r.opened, &r.line, &r.ko, &r.ko_down2,
+         &r.ko_x1, &r.hp1, &r.hp2);
   return r;
 }
+
+// A relay between the two games, as a bad line between two machines would be:
+// every datagram either way is lost with `loss` percent, and the others are
+// held up for 10 to 30 ms (so they may also pass each other).
+struct Relay {
+  int to_guest = -1;  // bound to the port the guest joins
+  int to_host = -1;   // connected to the host's port
+  int loss = 20;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+
+  bool start(uint16_t listen_port, uint16_t host_port) {
+    to_guest = socket(AF_INET, SOCK_DGRAM, 0);
+    to_host = socket(AF_INET, SOCK_DGRAM, 0);
+    if (to_guest < 0 || to_host < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(listen_port);
+    if (bind(to_guest, (sockaddr*)&a, sizeof a) != 0) return false;
+    a.sin_port = htons(host_port);
+    if (connect(to_host, (sockaddr*)&a, sizeof a) != 0) return false;
+    thread = std::thread([this] { run(); });
+    return true;
+  }
+  void run() {
+    struct Held {
+      std::chrono::steady_clock::time_point due;
+      bool for_host;
+      std::vector<uint8_t> bytes;
+    };
+    std::vector<Held> held;
+    sockaddr_in guest{};
+    bool know_guest = false;
+    uint32_t rng = 0x2545F491u;
+    auto next = [&rng] {
+      rng ^= rng << 13;
+      rng ^= rng >> 17;
+      rng ^= rng << 5;
+      return rng;
+    };
+    uint8_t buf[4096];
+    while (!stop) {
+      pollfd fds[2] = {{to_guest, POLLIN, 0}, {to_host, POLLIN, 0}};
+      poll(fds, 2, 1);
+      const auto now = std::chrono::steady_clock::now();
+      for (int side = 0; side < 2; side++) {
+        if (!(fds[side].revents & POLLIN)) continue;
+        sockaddr_in from{};
+        socklen_t fl = sizeof from;
+        ssize_t n = recvfrom(fds[side].fd, buf, sizeof buf, 0, (sockaddr*)&from, &fl);
+        if (n <= 0) continue;
+        if (side == 0) {
+          guest = from;
+          know_guest = true;
+        }
+        if ((int)(next() % 100u) < loss) continue;
+        held.push_back({now + std::chrono::milliseconds(10 + next() % 21u), side == 0,
+                        std::vector<uint8_t>(buf, buf + n)});
+      }
+      for (size_t i = 0; i < held.size();) {
+        if (held[i].due > now) {
+          i++;
+          continue;
+        }
+        if (held[i].for_host) send(to_host, held[i].bytes.data(), held[i].bytes.size(), 0);
+        else if (know_guest)
+          sendto(to_guest, held[i].bytes.data(), held[i].bytes.size(), 0, (sockaddr*)&guest,
+                 sizeof guest);
+        held.erase(held.begin() + (ptrdiff_t)i);
+      }
+    }
+  }
+  ~Relay() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+    if (to_guest >= 0) close(to_guest);
+    if (to_host >= 0) close(to_host);
+  }
+};
 
 class NetEndToEnd : public ::testing::Test {
  protected:
@@ -333,16 +439,18 @@ class NetEndToEnd : public ::testing::Test {
     std::string cmd = "rm -rf '" + root + "'";
     (void)system(cmd.c_str());
   }
-  void run(bool whole, bool loss, int port, int seconds, const char* leave = nullptr) {
+  // `guest_port`: the port the guest joins, when it is not the host's (a relay's).
+  void run(bool whole, bool loss, int port, int seconds, bool both = false, int guest_port = 0,
+           const char* leave = nullptr) {
     host.dir = make_folder(root, "host", port);
-    guest.dir = make_folder(root, "guest", port);
+    guest.dir = make_folder(root, "guest", guest_port ? guest_port : port);
     ASSERT_FALSE(host.dir.empty());
     ASSERT_FALSE(guest.dir.empty());
     host.out = root + "/host.txt";
     guest.out = root + "/guest.txt";
     fflush(nullptr);
-    host.pid = start("host", host, whole, loss, leave);
-    guest.pid = start("guest", guest, whole, loss, leave);
+    host.pid = start("host", host, whole, loss, both, leave);
+    guest.pid = start("guest", guest, whole, loss, both, leave);
     wait_both(&host, &guest, seconds);
     // Each game ended by itself and found nothing wrong on its side; a joiner
     // that vanishes mid-match is ended by its own kill signal.
@@ -394,6 +502,27 @@ TEST_F(NetEndToEnd, AFifthOfTheDatagramsLostStillReachesTheFight) {
   EXPECT_EQ(g.c2, h.c2);
 }
 
+TEST_F(NetEndToEnd, AFifthOfTheDatagramsLostBothAttackingStillAgreeOnTheMatch) {
+  const int port = 30000 + (getpid() * 17 + 11) % 20000;
+  Relay relay;
+  ASSERT_TRUE(relay.start((uint16_t)(port + 1), (uint16_t)port));
+  run(true, false, port, 150, true, port + 1);
+  const std::string hs = read_all(host.out), gs = read_all(guest.out);
+  SCOPED_TRACE("host: " + hs + "guest: " + gs);
+  fprintf(stderr, "host: %sguest: %s", hs.c_str(), gs.c_str());
+  Result h = parse(hs), g = parse(gs);
+  // Both played the match to its end and saw the same rounds won.
+  EXPECT_EQ(h.mode, RUN_SELECT);
+  EXPECT_EQ(g.mode, RUN_SELECT);
+  EXPECT_TRUE(h.w1 >= 2 || h.w2 >= 2);
+  EXPECT_EQ(g.w1, h.w1);
+  EXPECT_EQ(g.w2, h.w2);
+  // And the same lives as the last round ended, but for one strike (15) still
+  // on its way.
+  EXPECT_LE(fabsf(h.hp1 - g.hp1), 15.0f);
+  EXPECT_LE(fabsf(h.hp2 - g.hp2), 15.0f);
+}
+
 // The peer goes: this machine ends the network game and is back in the lobby,
 // saying that the other player left, within the line's player timeout (5 s at
 // most, counted from the first message left unanswered) when the peer vanishes
@@ -411,7 +540,7 @@ Leave parse_leave(const std::string& hs, const std::string& gs) {
 }
 
 TEST_F(NetEndToEnd, APeerThatVanishesMidMatchIsNoticedWithinTheTimeout) {
-  run(false, false, 30000 + (getpid() * 17 + 13) % 20000, 60, "match");
+  run(false, false, 30000 + (getpid() * 17 + 13) % 20000, 60, false, 0, "match");
   const std::string hs = read_all(host.out), gs = read_all(guest.out);
   SCOPED_TRACE("host: " + hs + "guest: " + gs);
   Leave l = parse_leave(hs, gs);
@@ -427,7 +556,7 @@ TEST_F(NetEndToEnd, APeerThatVanishesMidMatchIsNoticedWithinTheTimeout) {
 }
 
 TEST_F(NetEndToEnd, APeerThatLeavesTheSelectTakesTheOtherBackToTheLobby) {
-  run(false, false, 30000 + (getpid() * 17 + 19) % 20000, 60, "select");
+  run(false, false, 30000 + (getpid() * 17 + 19) % 20000, 60, false, 0, "select");
   const std::string hs = read_all(host.out), gs = read_all(guest.out);
   SCOPED_TRACE("host: " + hs + "guest: " + gs);
   Leave l = parse_leave(hs, gs);

@@ -249,4 +249,87 @@ TEST_F(Layer, AFifthOfTheDatagramsLostStillJoinsAndDeliversInOrder) {
   for (int i = 0; i < 30; i++) EXPECT_EQ(h[2 + i].data[8], i);
 }
 
+TEST_F(Layer, ALineThatGoesDeadIsLostOnBothMachinesAfterFiveSeconds) {
+  join();
+  const uint32_t host_id = client.snapshot()[1].id;
+  const uint32_t client_id = host.snapshot()[1].id;
+  const auto from = std::chrono::steady_clock::now();
+  pl_net_test_deaf(client.net, 1);  // the host's datagrams no longer reach it
+  ASSERT_TRUE(client.wait_for(3, 10000));
+  ASSERT_TRUE(host.wait_for(3, 10000));
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  EXPECT_EQ(client.snapshot()[2].type, PL_NET_DESTROY_PLAYER);
+  EXPECT_EQ(client.snapshot()[2].id, host_id);
+  EXPECT_EQ(host.snapshot()[2].type, PL_NET_DESTROY_PLAYER);
+  EXPECT_EQ(host.snapshot()[2].id, client_id);
+  EXPECT_GE(s, 4.5);
+  EXPECT_LE(s, 7.5);
+  pl_net_test_deaf(client.net, 0);
+}
+
+// Over a line that loses a fifth of the datagrams both ways, as a stream of
+// states interleaved with events goes in a match.
+class LossyLayer : public Layer {
+ protected:
+  uint32_t to_host = 0;
+  void SetUp() override {
+    pl_net_set_loss(20, 4242);
+    host.create("host");
+    client.create("client");
+    pl_net_set_loss(0, 1);
+    port = host_on_free_port(host.net);
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(pl_net_connect(client.net, "127.0.0.1", port, 8000), 1);
+    ASSERT_TRUE(host.wait_for(2));
+    to_host = client.snapshot()[1].id;
+  }
+  // Message k: byte 0 says whether it went reliably, bytes 4-7 carry k.
+  void send(uint32_t k, int reliable) {
+    uint8_t m[156] = {(uint8_t)reliable};
+    memcpy(m + 4, &k, 4);
+    ASSERT_EQ(pl_net_send(client.net, to_host, m, sizeof m, reliable), 1);
+  }
+  std::vector<uint32_t> received(bool reliable_only) {
+    std::vector<uint32_t> v;
+    std::vector<Event> h = host.snapshot();
+    for (size_t i = 2; i < h.size(); i++) {
+      if (h[i].type != PL_NET_RECEIVE || h[i].data.size() != 156) continue;
+      if (reliable_only && h[i].data[0] != 1) continue;
+      uint32_t k;
+      memcpy(&k, h[i].data.data() + 4, 4);
+      v.push_back(k);
+    }
+    return v;
+  }
+};
+
+TEST_F(LossyLayer, ReliableAndUnreliableMessagesKeepTheirSendingOrder) {
+  // A state every tick, and an event on every fifth: nothing sent later is
+  // handed over before something sent earlier.
+  const uint32_t n = 200;
+  for (uint32_t k = 0; k < n; k++) {
+    send(k, k % 5 == 0);
+    usleep(4000);
+  }
+  const uint32_t events = n / 5;
+  // A reliable one lost several times over waits longer each time.
+  for (int i = 0; i < 1000 && received(true).size() < events; i++) usleep(20 * 1000);
+  const std::vector<uint32_t> all = received(false);
+  for (size_t i = 1; i < all.size(); i++) ASSERT_LT(all[i - 1], all[i]) << "at " << i;
+  EXPECT_EQ(received(true).size(), events);  // every event, once
+}
+
+TEST_F(LossyLayer, UnreliableMessagesAreLostOnlyToTheLine) {
+  // One state per 16 ms tick for two and a half seconds: about four in five
+  // get through; the sender drops none of them itself.
+  const uint32_t n = 150;
+  for (uint32_t k = 0; k < n; k++) {
+    send(k, 0);
+    usleep(16000);
+  }
+  usleep(200 * 1000);
+  const size_t got = received(false).size();
+  EXPECT_GE(got, n * 6 / 10) << got << " of " << n;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The message handler: which messages it takes, from whom, in which screens,
 // and what a taken one writes.
+#include <float.h>
 #include <math.h>
 
 #include "net_fixture.h"
@@ -16,7 +17,8 @@ namespace {
 enum {
   O_P1HP = 8, O_P2HP = 12, O_PAUSE = 16, O_PLAYER = 24, O_ATTACK = 28, O_XPOS = 36,
   O_VX = 44, O_VY = 48, O_DIR = 52, O_SCRIPT = 56, O_FRAME = 60, O_STEP = 64, O_SPRITE = 68,
-  O_PATH = 72, O_APATH = 76, O_GAUGE = 80, O_MAX = 84, O_SLOT = 88, O_TX = 104, O_TVX = 112,
+  O_YPOS = 40, O_PATH = 72, O_APATH = 76, O_GAUGE = 80, O_MAX = 84, O_SLOT = 88, O_TX = 104,
+  O_TY = 108, O_TVX = 112,
   O_TVY = 116, O_TDIR = 120, O_TSCRIPT = 128, O_TFRAME = 132, O_TSTEP = 136, O_TOWNER = 140,
   O_TSPRITE = 144, O_TPATH = 148, O_TAPATH = 152,
 };
@@ -140,6 +142,18 @@ TEST_F(Receiver, FighterStateAcceptRejectTable) {
       {"projectile stepped path 255", 0, O_TAPATH, 255, false, 0, false, false},
       {"projectile vx NaN", 0, O_TVX, 0, true, nan, false, false},
       {"projectile vy NaN", 0, O_TVY, 0, true, nan, false, false},
+      // Positions stay on the stage's range, as every object's does here.
+      {"y at the end of the stage", 0, O_YPOS, 8192, false, 0, true, true},
+      {"y at the other end", 0, O_YPOS, -8192, false, 0, true, true},
+      {"x INT_MIN", 0, O_XPOS, INT32_MIN, false, 0, false, false},
+      {"x INT_MAX", 0, O_XPOS, INT32_MAX, false, 0, false, false},
+      {"x 8193", 0, O_XPOS, 8193, false, 0, false, false},
+      {"y -8193", 0, O_YPOS, -8193, false, 0, false, false},
+      {"y INT_MAX", 0, O_YPOS, INT32_MAX, false, 0, false, false},
+      {"projectile x INT_MIN", 0, O_TX, INT32_MIN, false, 0, false, false},
+      {"projectile x 8193", 0, O_TX, 8193, false, 0, false, false},
+      {"projectile y INT_MAX", 0, O_TY, INT32_MAX, false, 0, false, false},
+      {"projectile y -8192", 0, O_TY, -8192, false, 0, true, true},
       // Only the peer's own side is taken over; a projectile still lands.
       {"player 1 (this machine's side)", 0, O_PLAYER, 1, false, 0, false, true},
       {"player 3", 0, O_PLAYER, 3, false, 0, false, true},
@@ -233,6 +247,30 @@ TEST_F(Receiver, SelectStateOnlyForThePeersSideAndACursorOnTheBoard) {
       EXPECT_EQ(stage.p2_chara, r.cursor);
     }
   }
+  // A decided side chooses no more: a held decide neither restarts the flash
+  // nor changes the character, and the cursor stays.
+  for (int32_t done : {1, 2}) {
+    SCOPED_TRACE(done);
+    stage = _STAGETYPE{};
+    Bytes first = Bytes::head(2);
+    first.i32(3).i32(2).i32(0x10);
+    deliver(first);
+    ASSERT_EQ(stage.p2_chara, 3);
+    stage.work[12] = done;  // flashing, or through its flash
+    stage.work[13] = 265;
+    stage.p2_flash_color = 0x99000000u;
+    Bytes again = Bytes::head(2);
+    again.i32(6).i32(2).i32(0x10);
+    deliver(again);
+    Bytes move = Bytes::head(2);
+    move.i32(4).i32(2).i32(0x01);
+    deliver(move);
+    EXPECT_EQ(stage.work[12], done);
+    EXPECT_EQ(stage.work[13], 265);
+    EXPECT_EQ(stage.p2_flash_color, 0x99000000u);
+    EXPECT_EQ(stage.p2_chara, 3);
+    EXPECT_EQ(stage.work[7], 3);
+  }
   // A cursor move without decide moves only the cursor.
   stage = _STAGETYPE{};
   Bytes move = Bytes::head(2);
@@ -246,15 +284,16 @@ TEST_F(Receiver, KoTakesTheRoundOverOnceAndSetsBothLives) {
   p2config.path_table[3][2] = 254;
   p2script[254][0].sprite = 5;
   p2script[254][0].status = 0x800;
+  p1object.hp = 60.0f;
   Bytes ko = Bytes::head(6);
-  ko.i32(2).f32(1200.0f).f32(-5.0f).i32(1);
+  ko.i32(2).f32(100.0f).f32(-5.0f).i32(1);
   deliver(ko);
   EXPECT_EQ(runmode.mode, RUN_ROUND_OVER);
   EXPECT_EQ(runmode.step, 0);
   EXPECT_EQ(stage.slowmo, 120);
   EXPECT_EQ(stage.defeat_received, 1);
-  EXPECT_FLOAT_EQ(p1object.hp, 1200.0f);  // a KO may raise a life
-  EXPECT_FLOAT_EQ(p2object.hp, -5.0f);
+  EXPECT_FLOAT_EQ(p1object.hp, 100.0f);  // a KO may raise a life
+  EXPECT_FLOAT_EQ(p2object.hp, 0.0f);    // and none falls below empty
   EXPECT_EQ(p2object.script_no, 254);
   EXPECT_EQ(p2object.sprite, 5);
   EXPECT_EQ(p2object.status, 0x800);
@@ -269,11 +308,42 @@ TEST_F(Receiver, KoTakesTheRoundOverOnceAndSetsBothLives) {
   Bytes bad = Bytes::head(6);
   bad.i32(2).f32(NAN).f32(0.0f).i32(0);
   deliver(bad);
-  EXPECT_FLOAT_EQ(p1object.hp, 1200.0f);
+  EXPECT_FLOAT_EQ(p1object.hp, 100.0f);
   Bytes badfinish = Bytes::head(6);
   badfinish.i32(2).f32(1.0f).f32(1.0f).i32(3);
   deliver(badfinish);
-  EXPECT_FLOAT_EQ(p1object.hp, 1200.0f);
+  EXPECT_FLOAT_EQ(p1object.hp, 100.0f);
+}
+
+TEST_F(Receiver, KoLivesAreKeptBetweenEmptyAndFull) {
+  p1config.path_table[3][2] = 254;
+  p2config.path_table[3][2] = 254;
+  struct Row {
+    float sent1, sent2, want1, want2;
+  } rows[] = {
+      {1e30f, 0.0f, 128.0f, 0.0f},      // a full life at most (128)
+      {-1e30f, 64.5f, 0.0f, 64.5f},
+      {128.0f, 128.5f, 128.0f, 128.0f},
+      {-0.5f, 127.75f, 0.0f, 127.75f},
+      {FLT_MAX, -FLT_MAX, 128.0f, 0.0f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.sent1 << " " << r.sent2);
+    runmode.mode = RUN_FIGHT;
+    p1object.hp = p2object.hp = 10.0f;
+    Bytes ko = Bytes::head(6);
+    ko.i32(2).f32(r.sent1).f32(r.sent2).i32(0);
+    deliver(ko);
+    EXPECT_EQ(p1object.hp, r.want1);
+    EXPECT_EQ(p2object.hp, r.want2);
+    // The one at 0 falls as knocked out.
+    if (r.want1 == 0.0f) {
+      EXPECT_EQ(p1object.script_no, 254);
+    }
+    if (r.want2 == 0.0f) {
+      EXPECT_EQ(p2object.script_no, 254);
+    }
+  }
 }
 
 TEST_F(Receiver, RoundResetPlacesBothFightersAndTheCamera) {
@@ -293,6 +363,25 @@ TEST_F(Receiver, RoundResetPlacesBothFightersAndTheCamera) {
   EXPECT_EQ(p2object.xpos, 640);
   EXPECT_EQ(p2object.dir, -1);
   EXPECT_EQ(p2object.script, p2script[0]);
+  // While the round over here has not reached its wipe, the round's lives
+  // stand: only the camera goes back.
+  struct Row {
+    int32_t mode, step;
+    bool reset;
+  } rows[] = {{RUN_ROUND_OVER, 0, false}, {RUN_ROUND_OVER, 1, false}, {RUN_ROUND_OVER, 2, true},
+              {RUN_ROUND_OVER, 3, true},  {RUN_FIGHT, 1, true},       {RUN_ROUND_INTRO, 1, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.mode << " " << r.step);
+    runmode.mode = r.mode;
+    runmode.step = r.step;
+    p1object.xpos = 10;
+    p2object.hp = 0.0f;
+    scrollx = 0;
+    deliver(r1);
+    EXPECT_EQ(scrollx, 160);
+    EXPECT_EQ(p1object.xpos, r.reset ? 360 : 10);
+    EXPECT_EQ(p2object.hp, r.reset ? 128.0f : 0.0f);
+  }
 }
 
 TEST_F(Receiver, IdentifierListKeepsOwnIdFirstAndTheSenderSecond) {
@@ -320,6 +409,68 @@ TEST_F(Receiver, GaugeAndShortMessages) {
   EXPECT_FLOAT_EQ(p1object.gauge, 0.0f);
   deliver(std::vector<uint8_t>{8});
   EXPECT_EQ(chatsw, 0);
+}
+
+TEST_F(Receiver, GaugeOnlyForThePeersFighterInAFight) {
+  struct Row {
+    int32_t mode, player;
+    bool netplay;
+    float want1, want2;
+  } rows[] = {
+      {RUN_FIGHT, 2, true, 5.0f, 90.0f},
+      {RUN_ROUND_INTRO, 2, true, 5.0f, 90.0f},
+      {RUN_ROUND_OVER, 2, true, 5.0f, 90.0f},
+      {RUN_FIGHT, 1, true, 5.0f, 5.0f},  // this machine's own side
+      {RUN_FIGHT, 3, true, 5.0f, 5.0f},
+      {RUN_SELECT, 2, true, 5.0f, 5.0f},
+      {RUN_LOBBY, 2, true, 5.0f, 5.0f},
+      {RUN_TITLE, 2, true, 5.0f, 5.0f},
+      {RUN_FIGHT, 2, false, 5.0f, 5.0f},  // not a network game
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.mode << " " << r.player << " " << r.netplay);
+    runmode.mode = r.mode;
+    runmode.netplay = r.netplay ? 1 : 0;
+    p1object.gauge = p2object.gauge = 5.0f;
+    Bytes g = Bytes::head(7);
+    g.i32(r.player).f32(90.0f);
+    deliver(g);
+    EXPECT_EQ(p1object.gauge, r.want1);
+    EXPECT_EQ(p2object.gauge, r.want2);
+  }
+}
+
+TEST_F(Receiver, RoundIntroRefusesAStateFromTheRoundBefore) {
+  // Nothing hurts in the intro: a state that would lower a life there was sent
+  // in the last ticks of the round before.
+  struct Row {
+    int32_t mode;
+    float sent1, sent2;
+    bool taken;
+    float want1, want2;
+  } rows[] = {
+      {RUN_ROUND_INTRO, 128.0f, 0.0f, false, 128.0f, 128.0f},
+      {RUN_ROUND_INTRO, 12.0f, 128.0f, false, 128.0f, 128.0f},
+      {RUN_ROUND_INTRO, 128.0f, 128.0f, true, 128.0f, 128.0f},  // the new round's
+      {RUN_FIGHT, 128.0f, 20.0f, true, 128.0f, 20.0f},
+      {RUN_ROUND_OVER, 0.0f, 128.0f, true, 0.0f, 128.0f},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.mode << " " << r.sent1 << " " << r.sent2);
+    runmode.mode = r.mode;
+    p1object.hp = p2object.hp = 128.0f;
+    p2object.script_no = 0;
+    tobiobject[31] = _OBJECT{};
+    global_pause = 0;
+    Bytes m = valid();
+    m.setf(O_P1HP, r.sent1).setf(O_P2HP, r.sent2).set(O_PAUSE, 1);
+    deliver(m);
+    EXPECT_EQ(fighter_taken(), r.taken);
+    EXPECT_EQ(projectile_taken(), r.taken);
+    EXPECT_EQ(global_pause, r.taken ? 1 : 0);
+    EXPECT_EQ(p1object.hp, r.want1);
+    EXPECT_EQ(p2object.hp, r.want2);
+  }
 }
 
 // ---- chat messages -------------------------------------------------------------------
