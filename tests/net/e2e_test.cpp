@@ -151,12 +151,13 @@ int play(bool host, bool whole_match, bool both, const char* out) {
       ko_x1 = p1object.xpos;
       pl_lock_leave(&global_cs);
     }
+    // A peer's KO sets the round-over step on the network thread.
+    pl_lock_enter(&global_cs);
     if (runmode.mode == RUN_ROUND_OVER && runmode.step < 2) {
-      pl_lock_enter(&global_cs);
       hp1 = p1object.hp;
       hp2 = p2object.hp;
-      pl_lock_leave(&global_cs);
     }
+    pl_lock_leave(&global_cs);
     if (!whole_match && fought) break;
     if (whole_match && runmode.mode == RUN_SELECT) break;  // the match is over
     if (runmode.mode == RUN_LOBBY) break;                  // the other side went
