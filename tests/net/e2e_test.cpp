@@ -538,18 +538,22 @@ Leave parse_leave(const std::string& hs, const std::string& gs) {
          &l.notice);
   return l;
 }
+// Where both machines stand once the peer has gone.
+void expect_left(const Leave& l, int guest_mode, int fought) {
+  EXPECT_EQ(l.guest_mode, guest_mode);
+  EXPECT_EQ(l.fought, fought);
+  EXPECT_EQ(l.mode, RUN_LOBBY);
+  EXPECT_EQ(l.notice, 1);
+  ASSERT_GT(l.gone, 0);
+  ASSERT_GT(l.back, 0);
+}
 
 TEST_F(NetEndToEnd, APeerThatVanishesMidMatchIsNoticedWithinTheTimeout) {
   run(false, false, 30000 + (getpid() * 17 + 13) % 20000, 60, false, 0, "match");
   const std::string hs = read_all(host.out), gs = read_all(guest.out);
   SCOPED_TRACE("host: " + hs + "guest: " + gs);
   Leave l = parse_leave(hs, gs);
-  EXPECT_EQ(l.guest_mode, RUN_FIGHT);
-  EXPECT_EQ(l.fought, 1);
-  EXPECT_EQ(l.mode, RUN_LOBBY);
-  EXPECT_EQ(l.notice, 1);
-  ASSERT_GT(l.gone, 0);
-  ASSERT_GT(l.back, 0);
+  ASSERT_NO_FATAL_FAILURE(expect_left(l, RUN_FIGHT, 1));
   fprintf(stderr, "noticed after %lld ms\n", l.back - l.gone);
   EXPECT_GE(l.back - l.gone, 1000);  // no goodbye came: the line had to time out
   EXPECT_LE(l.back - l.gone, 5600);
@@ -560,12 +564,7 @@ TEST_F(NetEndToEnd, APeerThatLeavesTheSelectTakesTheOtherBackToTheLobby) {
   const std::string hs = read_all(host.out), gs = read_all(guest.out);
   SCOPED_TRACE("host: " + hs + "guest: " + gs);
   Leave l = parse_leave(hs, gs);
-  EXPECT_EQ(l.guest_mode, RUN_TITLE);
-  EXPECT_EQ(l.fought, 0);
-  EXPECT_EQ(l.mode, RUN_LOBBY);
-  EXPECT_EQ(l.notice, 1);
-  ASSERT_GT(l.gone, 0);
-  ASSERT_GT(l.back, 0);
+  ASSERT_NO_FATAL_FAILURE(expect_left(l, RUN_TITLE, 0));
   EXPECT_LE(l.back - l.gone, 1000);
 }
 
