@@ -19,6 +19,7 @@
 #include "draw_record.h"
 #include "fight_steps.h"
 #include "gamedata.h"
+#include "gl_device.h"
 #include "match.h"
 #include "objects.h"
 #include "pl_audio.h"
@@ -29,18 +30,6 @@
 #include "stagerec.h"
 
 namespace mdraw {
-
-// One window and GL device for the program, never torn down (the GL driver's
-// own allocations would otherwise show as leaks). False when there is no GL.
-inline bool use_gl_device() {
-  static int state = -1;
-  if (state < 0) {
-    if (pl_gfx_exists()) pl_gfx_release();
-    state = pl_window_create("fight", "fight", nullptr, 640, 480, 0) &&
-            pl_gfx_create(PL_GFX_GL, 640, 480);
-  }
-  return state == 1;
-}
 
 class PictureFrame : public ::testing::Test {
  protected:
