@@ -22,6 +22,7 @@
 #include "render.h"
 #include "stage3d.h"
 #include "stagerec.h"
+#include "texture_slots.h"
 
 namespace {
 
@@ -94,10 +95,7 @@ class CastOnStage : public ::testing::Test {
       for (stype* t : {p1sprite, p2sprite, tobisprite}) freesprite(t, SPRITE_TABLE_SIZE);
       freescript(p1script, SCRIPT_TABLE_SIZE);
       freeapath(p1apath, SCRIPT_TABLE_SIZE);
-      for (int i = 0; i < TEXTURE_SLOTS; i++) {
-        pl_tex_release(pTexture[i]);
-        pTexture[i] = nullptr;
-      }
+      release_slots();
     }
     ASSERT_EQ(chdir(old_cwd), 0);
   }

@@ -28,6 +28,7 @@
 #include "render.h"
 #include "stage3d.h"
 #include "stagerec.h"
+#include "texture_slots.h"
 
 namespace mdraw {
 
@@ -109,10 +110,7 @@ class PictureFrame : public ::testing::Test {
     for (stype* t : {systemsprite, tobisprite, p1sprite, p2sprite}) freesprite(t, SPRITE_TABLE_SIZE);
     for (_SCRIPT** t : {p1script, p2script, tobiscript}) freescript(t, SCRIPT_TABLE_SIZE);
     for (_APATH* t : {p1apath, p2apath, tobiapath}) freeapath(t, SCRIPT_TABLE_SIZE);
-    for (int i = 0; i < TEXTURE_SLOTS; i++) {
-      pl_tex_release(pTexture[i]);
-      pTexture[i] = nullptr;
-    }
+    release_slots();
     stage.sa_finish = 0;
     superz = -1.0f;
     superrotate = 0.0f;
