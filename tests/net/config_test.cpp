@@ -301,8 +301,7 @@ TEST_F(Lobby, ReloadReadsTheSettingsAgainAndBackGoesToTheMenu) {
   EXPECT_EQ(stage.work[4], 2);
   EXPECT_EQ(runmode.mode, RUN_LOBBY);
   // Up to "host" and host: on the port just read.
-  for (int i = 0; i < 6; i++) tick(0x02);
-  for (int i = 0; i < 6; i++) tick(0x02);
+  for (int i = 0; i < 12; i++) tick(0x02);
   ASSERT_EQ(stage.work[4], 0);
   tick(0x10);
   tick();
