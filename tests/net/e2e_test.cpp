@@ -103,16 +103,29 @@ bool log_has(const std::string& line) {
   return found;
 }
 
-// `both`: both sides walk in and strike (on beats of their own), to the end
-// of the match.
-int play(bool host, bool whole_match, bool both, const char* out) {
+// The result file, opened once the lobby has led to the select; null, with the
+// child's exit code in *rc, when either failed.
+FILE* open_in_select(bool host, const char* out, int* rc) {
   FILE* fp = fopen(out, "w");
-  if (!fp) return 2;
+  if (!fp) {
+    *rc = 2;
+    return nullptr;
+  }
   if (!lobby_to_select(host)) {
     fprintf(fp, "no-select\n");
     fclose(fp);
-    return 3;
+    *rc = 3;
+    return nullptr;
   }
+  return fp;
+}
+
+// `both`: both sides walk in and strike (on beats of their own), to the end
+// of the match.
+int play(bool host, bool whole_match, bool both, const char* out) {
+  int rc = 0;
+  FILE* fp = open_in_select(host, out, &rc);
+  if (!fp) return rc;
   // In the select: the host opens the chat, types a line, sends it and closes.
   const std::string line = std::string(kHostName) + "\x81\x46" + kChatText;
   bool chat_opened = false, chat_line = false;
@@ -186,13 +199,9 @@ long long now_ms() {
 // a word (the process dies, the line just stops answering). Both decide at
 // once. The host plays on until it is back in the lobby, and says when.
 int play_leave(bool host, bool in_match, const char* out) {
-  FILE* fp = fopen(out, "w");
-  if (!fp) return 2;
-  if (!lobby_to_select(host)) {
-    fprintf(fp, "no-select\n");
-    fclose(fp);
-    return 3;
-  }
+  int rc = 0;
+  FILE* fp = open_in_select(host, out, &rc);
+  if (!fp) return rc;
   if (!host) {
     int fight_ticks = 0;
     for (int t = 0; t < 6000; t++) {
