@@ -123,6 +123,13 @@ void set_quad_states(int with_magfilter);
 // Direction flags of putsprite.
 enum { SPRITE_DIR_RIGHT = 0x1, SPRITE_DIR_FLIP = 0x4 };
 
+// Sprite n of a 512-entry table, or null (putsprite then draws nothing) when n
+// lies outside it.
+inline const stype* sprite_entry(const stype* table, int32_t n) {
+  if (!table || n < 0 || n >= SPRITE_TABLE_SIZE) return nullptr;
+  return &table[n];
+}
+
 void putsprite(const stype* p, int32_t x, int32_t y, float zx, float zy, int32_t rot,
                uint32_t col, int32_t dir, const _RECT2D* clip);
 // Entry n of systemsprite through putsprite, unclipped; nothing when n lies

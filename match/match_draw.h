@@ -1,18 +1,11 @@
 // Helpers shared by the fight frame, the head-up display, the round flow and
 // the afterimages. Numbers read from the data files (sprite numbers of frames,
-// cut-in entries) reach the sprite tables only through these.
+// cut-in entries) reach the sprite tables only through sprite_entry (render.h).
 #pragma once
 #include <stdint.h>
 
 #include "objects.h"
 #include "render.h"
-
-// Sprite n of a 512-entry table, or null (putsprite then draws nothing) when n
-// lies outside it.
-inline const stype* sprite_entry(const stype* table, int32_t n) {
-  if (!table || n < 0 || n >= SPRITE_TABLE_SIZE) return nullptr;
-  return &table[n];
-}
 
 // Mirror flag of putsprite for an object's facing: 1 faces right, else mirrored.
 inline int32_t facing_flag(int32_t dir) { return dir == 1 ? 1 : 2; }

@@ -52,6 +52,8 @@ enum {
   END_ZOOM_Y = 9,
   END_POSED = 10,      // 1 once a win pose has started
   END_POSE_TICK = 12,  // the tick of step 1 the pose started on; the wipe waits from it
+  END_WINS1 = 13,      // side 1's rounds won before this one
+  END_WINS2 = 14,      // side 2's rounds won before this one
 };
 
 const uint32_t kWhite = 0xFFFFFFFFu;
@@ -162,8 +164,8 @@ void round_over_draw(_STAGETYPE* stg, _OBJECT* obj1, _OBJECT* obj2) {
     w[END_WIPE_TICKS] = 0;
     w[END_WIPE] = 0;
     // A double KO gives nobody the round.
-    w[13] = stg->wins1;
-    w[14] = stg->wins2;
+    w[END_WINS1] = stg->wins1;
+    w[END_WINS2] = stg->wins2;
     if (obj1->hp > 0.0f) stg->wins1++;
     if (obj2->hp > 0.0f) stg->wins2++;
   }
@@ -177,8 +179,8 @@ void round_over_draw(_STAGETYPE* stg, _OBJECT* obj1, _OBJECT* obj2) {
     pl_lock_enter(&global_cs);
     const bool up1 = obj1->hp > 0.0f, up2 = obj2->hp > 0.0f;
     pl_lock_leave(&global_cs);
-    stg->wins1 = w[13] + (up1 ? 1 : 0);
-    stg->wins2 = w[14] + (up2 ? 1 : 0);
+    stg->wins1 = w[END_WINS1] + (up1 ? 1 : 0);
+    stg->wins2 = w[END_WINS2] + (up2 ? 1 : 0);
   }
 
   if (runmode.step == 1) {

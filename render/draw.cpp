@@ -128,8 +128,7 @@ void putsprite(const stype* p, int32_t x, int32_t y, float zx, float zy, int32_t
 
 void put_system_sprite(int32_t n, int32_t x, int32_t y, float zx, float zy, int32_t rot,
                        uint32_t col, int32_t dir) {
-  if (n < 0 || n >= SPRITE_TABLE_SIZE) return;
-  putsprite(&systemsprite[n], x, y, zx, zy, rot, col, dir, nullptr);
+  putsprite(sprite_entry(systemsprite, n), x, y, zx, zy, rot, col, dir, nullptr);
 }
 
 void putnumber(int32_t x, int32_t y, int32_t num, const stype* sp, int32_t start,

@@ -17,11 +17,12 @@
 
 #include "app.h"
 #include "gamedata.h"
+#include "gl_device.h"
 #include "pl_gfx.h"
-#include "pl_window.h"
 #include "render.h"
 #include "stage3d.h"
 #include "stagerec.h"
+#include "texture_slots.h"
 
 namespace {
 
@@ -38,10 +39,6 @@ const int kShotSprite = 40;
 const int kShotScript = 20;
 
 std::string map_file(int n) { return "map\\map" + std::to_string(n) + "\\mappoly1.txt"; }
-
-intptr_t quiet_proc(void* w, uint32_t m, uintptr_t wp, intptr_t lp) {
-  return pl_def_window_proc(w, m, wp, lp);
-}
 
 // Relative luminance of an sRGB colour, 0..1.
 float luminance(const uint8_t* c) {
@@ -78,11 +75,7 @@ class CastOnStage : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
     ASSERT_EQ(chdir(TV_DATA_DIR), 0) << TV_DATA_DIR;
-    static void* window = pl_window_create("cast", "cast", quiet_proc, W, H, 0);
-    if (!pl_gfx_exists())
-      gl = window && pl_gfx_create(PL_GFX_GL, W, H);
-    else
-      gl = window != nullptr;
+    gl = use_gl_device();
     if (!gl) GTEST_SKIP() << "no GL here";
     app_set_matrices();
     super_owner = superarts_flag1 = superarts_flag2 = 0;
@@ -102,10 +95,7 @@ class CastOnStage : public ::testing::Test {
       for (stype* t : {p1sprite, p2sprite, tobisprite}) freesprite(t, SPRITE_TABLE_SIZE);
       freescript(p1script, SCRIPT_TABLE_SIZE);
       freeapath(p1apath, SCRIPT_TABLE_SIZE);
-      for (int i = 0; i < TEXTURE_SLOTS; i++) {
-        pl_tex_release(pTexture[i]);
-        pTexture[i] = nullptr;
-      }
+      release_slots();
     }
     ASSERT_EQ(chdir(old_cwd), 0);
   }

@@ -19,6 +19,7 @@
 #include "objects.h"
 #include "pl_image.h"
 #include "render.h"
+#include "texture_slots.h"
 
 namespace {
 
@@ -84,10 +85,7 @@ class FighterArt : public ::testing::Test {
     freesprite(pselsprite, PSELSPRITE_SIZE);
     freescript(p1script, SCRIPT_TABLE_SIZE);
     freeapath(p1apath, SCRIPT_TABLE_SIZE);
-    for (int i = 0; i < TEXTURE_SLOTS; i++) {
-      pl_tex_release(pTexture[i]);
-      pTexture[i] = nullptr;
-    }
+    release_slots();
     ASSERT_EQ(chdir(old_cwd), 0);
   }
   void load(int c, int side) {

@@ -18,6 +18,7 @@
 #include "pl_image.h"
 #include "render.h"
 #include "stagerec.h"
+#include "texture_slots.h"
 
 namespace {
 
@@ -84,10 +85,7 @@ class Chars : public ::testing::Test {
     for (stype* t : {p1sprite, p2sprite, tobisprite}) freesprite(t, SPRITE_TABLE_SIZE);
     for (_SCRIPT** t : {p1script, p2script, tobiscript}) freescript(t, SCRIPT_TABLE_SIZE);
     for (_APATH* t : {p1apath, p2apath, tobiapath}) freeapath(t, SCRIPT_TABLE_SIZE);
-    for (int i = 0; i < TEXTURE_SLOTS; i++) {
-      pl_tex_release(pTexture[i]);
-      pTexture[i] = nullptr;
-    }
+    release_slots();
     ASSERT_EQ(chdir(old_cwd), 0);
   }
 

@@ -22,6 +22,7 @@
 #include "screens.h"
 #include "stage3d.h"
 #include "stagerec.h"
+#include "texture_slots.h"
 
 namespace {
 
@@ -94,10 +95,7 @@ class SystemArt : public ::testing::Test {
   void TearDown() override {
     freesprite(systemsprite, SPRITE_TABLE_SIZE);
     freesprite(pselsprite, PSELSPRITE_SIZE);
-    for (int i = 0; i < TEXTURE_SLOTS; i++) {
-      pl_tex_release(pTexture[i]);
-      pTexture[i] = nullptr;
-    }
+    release_slots();
   }
   static const stype* sprite_of(char set, int num) {
     return set == 's' ? &systemsprite[num] : &pselsprite[num];

@@ -19,6 +19,7 @@
 #include "draw_record.h"
 #include "fight_steps.h"
 #include "gamedata.h"
+#include "gl_device.h"
 #include "match.h"
 #include "objects.h"
 #include "pl_audio.h"
@@ -27,20 +28,9 @@
 #include "render.h"
 #include "stage3d.h"
 #include "stagerec.h"
+#include "texture_slots.h"
 
 namespace mdraw {
-
-// One window and GL device for the program, never torn down (the GL driver's
-// own allocations would otherwise show as leaks). False when there is no GL.
-inline bool use_gl_device() {
-  static int state = -1;
-  if (state < 0) {
-    if (pl_gfx_exists()) pl_gfx_release();
-    state = pl_window_create("fight", "fight", nullptr, 640, 480, 0) &&
-            pl_gfx_create(PL_GFX_GL, 640, 480);
-  }
-  return state == 1;
-}
 
 class PictureFrame : public ::testing::Test {
  protected:
@@ -120,10 +110,7 @@ class PictureFrame : public ::testing::Test {
     for (stype* t : {systemsprite, tobisprite, p1sprite, p2sprite}) freesprite(t, SPRITE_TABLE_SIZE);
     for (_SCRIPT** t : {p1script, p2script, tobiscript}) freescript(t, SCRIPT_TABLE_SIZE);
     for (_APATH* t : {p1apath, p2apath, tobiapath}) freeapath(t, SCRIPT_TABLE_SIZE);
-    for (int i = 0; i < TEXTURE_SLOTS; i++) {
-      pl_tex_release(pTexture[i]);
-      pTexture[i] = nullptr;
-    }
+    release_slots();
     stage.sa_finish = 0;
     superz = -1.0f;
     superrotate = 0.0f;

@@ -175,6 +175,12 @@ class Lobby : public NetFolder {
     NetFolder::TearDown();
   }
   void tick(int32_t key = 0) { network_draw(key, 0, &stage); }
+  // A peer of our own joins the session hosted on `at`, and the game has seen it.
+  void join(Peer& p, int at) {
+    p.net = pl_net_create(Peer::handler, &p);
+    ASSERT_EQ(pl_net_connect(p.net, "127.0.0.1", (uint16_t)at, 3000), 1);
+    for (int i = 0; i < 200 && get_connect_num() < 2; i++) usleep(10 * 1000);
+  }
   // One tick, and whether it drew the line that says the other player left:
   // a text at the left of the message panel, below the choice's two lines.
   bool tick_shows_notice() {
@@ -295,15 +301,12 @@ TEST_F(Lobby, ReloadReadsTheSettingsAgainAndBackGoesToTheMenu) {
   EXPECT_EQ(stage.work[4], 2);
   EXPECT_EQ(runmode.mode, RUN_LOBBY);
   // Up to "host" and host: on the port just read.
-  for (int i = 0; i < 6; i++) tick(0x02);
-  for (int i = 0; i < 6; i++) tick(0x02);
+  for (int i = 0; i < 12; i++) tick(0x02);
   ASSERT_EQ(stage.work[4], 0);
   tick(0x10);
   tick();
   Peer guest;
-  guest.net = pl_net_create(Peer::handler, &guest);
-  ASSERT_EQ(pl_net_connect(guest.net, "127.0.0.1", (uint16_t)moved, 3000), 1);
-  for (int i = 0; i < 200 && get_connect_num() < 2; i++) usleep(10 * 1000);
+  ASSERT_NO_FATAL_FAILURE(join(guest, moved));
   tick();
   EXPECT_EQ(runmode.mode, RUN_SELECT);
 }
@@ -317,9 +320,7 @@ TEST_F(Lobby, APeerThatLeavesTheSelectEndsTheGameAndItsSeatIsNotOffered) {
   tick(0x10);
   tick();
   Peer guest;
-  guest.net = pl_net_create(Peer::handler, &guest);
-  ASSERT_EQ(pl_net_connect(guest.net, "127.0.0.1", (uint16_t)port, 3000), 1);
-  for (int i = 0; i < 200 && get_connect_num() < 2; i++) usleep(10 * 1000);
+  ASSERT_NO_FATAL_FAILURE(join(guest, port));
   tick();
   ASSERT_EQ(runmode.mode, RUN_SELECT);
   pl_net_close(guest.net);  // the peer leaves
@@ -355,9 +356,7 @@ TEST_F(Lobby, APeerThatLeavesDuringTheLobbyIsShownGone) {
   tick();
   {
     Peer guest;
-    guest.net = pl_net_create(Peer::handler, &guest);
-    ASSERT_EQ(pl_net_connect(guest.net, "127.0.0.1", (uint16_t)port, 3000), 1);
-    for (int i = 0; i < 200 && get_connect_num() < 2; i++) usleep(10 * 1000);
+    ASSERT_NO_FATAL_FAILURE(join(guest, port));
   }
   for (int i = 0; i < 300 && get_connect_num() > 1; i++) usleep(10 * 1000);
   EXPECT_TRUE(tick_shows_notice());

@@ -103,16 +103,29 @@ bool log_has(const std::string& line) {
   return found;
 }
 
-// `both`: both sides walk in and strike (on beats of their own), to the end
-// of the match.
-int play(bool host, bool whole_match, bool both, const char* out) {
+// The result file, opened once the lobby has led to the select; null, with the
+// child's exit code in *rc, when either failed.
+FILE* open_in_select(bool host, const char* out, int* rc) {
   FILE* fp = fopen(out, "w");
-  if (!fp) return 2;
+  if (!fp) {
+    *rc = 2;
+    return nullptr;
+  }
   if (!lobby_to_select(host)) {
     fprintf(fp, "no-select\n");
     fclose(fp);
-    return 3;
+    *rc = 3;
+    return nullptr;
   }
+  return fp;
+}
+
+// `both`: both sides walk in and strike (on beats of their own), to the end
+// of the match.
+int play(bool host, bool whole_match, bool both, const char* out) {
+  int rc = 0;
+  FILE* fp = open_in_select(host, out, &rc);
+  if (!fp) return rc;
   // In the select: the host opens the chat, types a line, sends it and closes.
   const std::string line = std::string(kHostName) + "\x81\x46" + kChatText;
   bool chat_opened = false, chat_line = false;
@@ -187,13 +200,9 @@ long long now_ms() {
 // a word (the process dies, the line just stops answering). Both decide at
 // once. The host plays on until it is back in the lobby, and says when.
 int play_leave(bool host, bool in_match, const char* out) {
-  FILE* fp = fopen(out, "w");
-  if (!fp) return 2;
-  if (!lobby_to_select(host)) {
-    fprintf(fp, "no-select\n");
-    fclose(fp);
-    return 3;
-  }
+  int rc = 0;
+  FILE* fp = open_in_select(host, out, &rc);
+  if (!fp) return rc;
   if (!host) {
     int fight_ticks = 0;
     for (int t = 0; t < 6000; t++) {
@@ -539,18 +548,22 @@ Leave parse_leave(const std::string& hs, const std::string& gs) {
          &l.notice);
   return l;
 }
+// Where both machines stand once the peer has gone.
+void expect_left(const Leave& l, int guest_mode, int fought) {
+  EXPECT_EQ(l.guest_mode, guest_mode);
+  EXPECT_EQ(l.fought, fought);
+  EXPECT_EQ(l.mode, RUN_LOBBY);
+  EXPECT_EQ(l.notice, 1);
+  ASSERT_GT(l.gone, 0);
+  ASSERT_GT(l.back, 0);
+}
 
 TEST_F(NetEndToEnd, APeerThatVanishesMidMatchIsNoticedWithinTheTimeout) {
   run(false, false, 30000 + (getpid() * 17 + 13) % 20000, 60, false, 0, "match");
   const std::string hs = read_all(host.out), gs = read_all(guest.out);
   SCOPED_TRACE("host: " + hs + "guest: " + gs);
   Leave l = parse_leave(hs, gs);
-  EXPECT_EQ(l.guest_mode, RUN_FIGHT);
-  EXPECT_EQ(l.fought, 1);
-  EXPECT_EQ(l.mode, RUN_LOBBY);
-  EXPECT_EQ(l.notice, 1);
-  ASSERT_GT(l.gone, 0);
-  ASSERT_GT(l.back, 0);
+  ASSERT_NO_FATAL_FAILURE(expect_left(l, RUN_FIGHT, 1));
   fprintf(stderr, "noticed after %lld ms\n", l.back - l.gone);
   EXPECT_GE(l.back - l.gone, 1000);  // no goodbye came: the line had to time out
   EXPECT_LE(l.back - l.gone, 5600);
@@ -561,12 +574,7 @@ TEST_F(NetEndToEnd, APeerThatLeavesTheSelectTakesTheOtherBackToTheLobby) {
   const std::string hs = read_all(host.out), gs = read_all(guest.out);
   SCOPED_TRACE("host: " + hs + "guest: " + gs);
   Leave l = parse_leave(hs, gs);
-  EXPECT_EQ(l.guest_mode, RUN_TITLE);
-  EXPECT_EQ(l.fought, 0);
-  EXPECT_EQ(l.mode, RUN_LOBBY);
-  EXPECT_EQ(l.notice, 1);
-  ASSERT_GT(l.gone, 0);
-  ASSERT_GT(l.back, 0);
+  ASSERT_NO_FATAL_FAILURE(expect_left(l, RUN_TITLE, 0));
   EXPECT_LE(l.back - l.gone, 1000);
 }
 

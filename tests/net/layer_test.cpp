@@ -90,6 +90,18 @@ class Layer : public ::testing::Test {
     ASSERT_TRUE(host.wait_for(2));
     ASSERT_TRUE(client.wait_for(2));
   }
+  // Made afresh on a line that loses a fifth of the datagrams each way; the
+  // connect gets longer, as its tries may be lost too.
+  void join_lossy(uint32_t seed) {
+    pl_net_set_loss(20, seed);
+    host.create("host");
+    client.create("client");
+    pl_net_set_loss(0, 1);
+    port = host_on_free_port(host.net);
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(pl_net_connect(client.net, "127.0.0.1", port, 8000), 1);
+    ASSERT_TRUE(host.wait_for(2));
+  }
 };
 
 TEST_F(Layer, BothMachinesLearnSelfFirstThenThePeerWithNames) {
@@ -231,14 +243,7 @@ TEST_F(Layer, AHostPortInUseFails) {
 TEST_F(Layer, AFifthOfTheDatagramsLostStillJoinsAndDeliversInOrder) {
   pl_net_release(host.net);
   pl_net_release(client.net);
-  pl_net_set_loss(20, 12345);
-  host.create("host");
-  client.create("client");
-  pl_net_set_loss(0, 1);
-  port = host_on_free_port(host.net);
-  ASSERT_NE(port, 0);
-  ASSERT_EQ(pl_net_connect(client.net, "127.0.0.1", port, 8000), 1);
-  ASSERT_TRUE(host.wait_for(2));
+  ASSERT_NO_FATAL_FAILURE(join_lossy(12345));
   const uint32_t to_host = client.snapshot()[1].id;
   for (int i = 0; i < 30; i++) {
     uint8_t m[12] = {5, 0, 0, 0, 0, 0, 0, 0, (uint8_t)i};
@@ -273,14 +278,7 @@ class LossyLayer : public Layer {
  protected:
   uint32_t to_host = 0;
   void SetUp() override {
-    pl_net_set_loss(20, 4242);
-    host.create("host");
-    client.create("client");
-    pl_net_set_loss(0, 1);
-    port = host_on_free_port(host.net);
-    ASSERT_NE(port, 0);
-    ASSERT_EQ(pl_net_connect(client.net, "127.0.0.1", port, 8000), 1);
-    ASSERT_TRUE(host.wait_for(2));
+    ASSERT_NO_FATAL_FAILURE(join_lossy(4242));
     to_host = client.snapshot()[1].id;
   }
   // Message k: byte 0 says whether it went reliably, bytes 4-7 carry k.

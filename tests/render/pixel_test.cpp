@@ -1,5 +1,6 @@
 // What sprites and text look like on real GL (the offscreen video driver).
 #include "app.h"
+#include "gl_device.h"
 #include "pl_codepage.h"
 #include "pl_math.h"
 #include "pl_window.h"
@@ -9,21 +10,8 @@ namespace {
 
 class Pixels : public ::testing::Test {
  protected:
-  // One window and GL device for the whole program, never torn down: unloading
-  // the GL driver mid-run would hide its own allocations from the leak checker.
-  static bool gl_device() {
-    static int state = 0;  // 0 not tried, 1 up, -1 unavailable
-    if (state == 0) {
-      if (pl_gfx_exists()) pl_gfx_release();  // the other tests may have a null device
-      state = pl_window_create("t", "t", nullptr, 640, 480, 0) &&
-                      pl_gfx_create(PL_GFX_GL, 640, 480)
-                  ? 1
-                  : -1;
-    }
-    return state == 1;
-  }
   void SetUp() override {
-    if (!gl_device()) GTEST_SKIP() << "no GL here";
+    if (!use_gl_device()) GTEST_SKIP() << "no GL here";
     app_set_matrices();  // the game's own transforms
     w = world;
     v = view;

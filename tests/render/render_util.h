@@ -13,6 +13,7 @@
 #include "pl_gfx.h"
 #include "pl_image.h"
 #include "render.h"
+#include "texture_slots.h"
 
 // A fresh folder under /tmp, removed again with its files.
 class ScratchDir {
@@ -98,9 +99,3 @@ inline std::vector<pl_rec> recorded(int kind) {
   return out;
 }
 
-inline void release_slots() {
-  for (int i = 0; i < TEXTURE_SLOTS; i++) {
-    pl_tex_release(pTexture[i]);
-    pTexture[i] = nullptr;
-  }
-}

@@ -12,6 +12,7 @@
 #include "pl_gfx.h"
 #include "render.h"
 #include "stage3d.h"
+#include "texture_slots.h"
 
 namespace s3d {
 
@@ -49,12 +50,7 @@ inline void reset_tables() {
   polystrinit = 0;
 }
 
-inline void release_slots() {
-  for (int i = 0; i < TEXTURE_SLOTS; i++) {
-    pl_tex_release(pTexture[i]);
-    pTexture[i] = NULL;
-  }
-}
+using ::release_slots;
 
 // A 512 x 512 sheet of one colour (RGBA bytes).
 inline pl_texture* solid_sheet(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -207,14 +207,21 @@ struct Ecanvas {
   }
 };
 
-// A filled shape given by an inside test f(x, y) -> 0 outside, >0 depth 0..1,
-// drawn with an outline into the w x h rect at (x0, y0).
+// f at the centre of every texel of a w x h rect, measured from the rect's centre.
 template <typename Fn>
-void shape(Ecanvas& cv, int x0, int y0, int w, int h, int base, Fn f) {
+std::vector<float> depths(int w, int h, Fn f) {
   std::vector<float> dep((size_t)w * h);
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++)
       dep[(size_t)y * w + x] = f(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
+  return dep;
+}
+
+// A filled shape given by an inside test f(x, y) -> 0 outside, >0 depth 0..1,
+// drawn with an outline into the w x h rect at (x0, y0).
+template <typename Fn>
+void shape(Ecanvas& cv, int x0, int y0, int w, int h, int base, Fn f) {
+  const std::vector<float> dep = depths(w, h, f);
   for (int y = 0; y < h; y++)
     for (int x = 0; x < w; x++) {
       float v = dep[(size_t)y * w + x];
@@ -232,10 +239,7 @@ void shape(Ecanvas& cv, int x0, int y0, int w, int h, int base, Fn f) {
 // by depth the mid colour, the light one and the white core.
 template <typename Fn>
 void shot_shape(Ecanvas& cv, int x0, int y0, int w, int h, int c, Fn f) {
-  std::vector<float> dep((size_t)w * h);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++)
-      dep[(size_t)y * w + x] = f(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f);
+  const std::vector<float> dep = depths(w, h, f);
   auto inside = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < w && y < h && dep[(size_t)y * w + x] > 0;
   };

@@ -236,9 +236,20 @@ Script jump(const CharDesc& d, int no, const char* what, int path) {
   return s;
 }
 
-// A knock-down: launched by `path`, falls, lies, gets up. A knocked-out
-// fighter (`getup` false) stays on its last lying frame: the round over
-// replaces nothing, so it is still lying when the next round resets it.
+// A knocked-out fighter (`getup` false) stays on its last lying frame: the
+// round over replaces nothing, so it is still lying when the next round
+// resets it.
+void stay_or_get_up(Script& s, bool getup) {
+  if (getup) {
+    s.cs(SCR_GETUP, sp("lying"), "DW");
+  } else {
+    Line still = pose("lying", C_BUSY, "DW");
+    still.next = 0;
+    s.add(still);
+  }
+}
+
+// A knock-down: launched by `path`, falls, lies, gets up.
 Script knockdown(int no, const char* what, int path, const char* first, int t_first, int lie,
                  int fall_cancel, bool getup = true) {
   Script s;
@@ -268,13 +279,28 @@ Script knockdown(int no, const char* what, int path, const char* first, int t_fi
   cry.voice = 8;
   s.add(cry, 1);
   s.add(pose("lying", C_BUSY, "DW"), lie);
-  if (getup) {
-    s.cs(SCR_GETUP, sp("lying"), "DW");
-  } else {
-    Line still = pose("lying", C_BUSY, "DW");
-    still.next = 0;
-    s.add(still);
-  }
+  stay_or_get_up(s, getup);
+  return s;
+}
+
+// Hit while lying: a small bounce, then down again like a knock-down.
+Script down_hit(int no, const char* what, int lie, bool getup) {
+  Script s;
+  s.number = no;
+  s.what = what;
+  Line b = pose("lying", C_BUSY, "DWDM");
+  b.path = 15;
+  b.land_label = "land";
+  s.add(b, 2);
+  Line h = pose("lying", C_BUSY, "DWDM");
+  h.land_label = "land";
+  h.next = 0;
+  s.add(h);
+  s.label("land");
+  Line l = pose("lying", C_BUSY, "DW");
+  l.apath = 0;
+  s.add(l, lie);
+  stay_or_get_up(s, getup);
   return s;
 }
 
@@ -797,25 +823,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
   out.push_back(knockdown(SCR_KNOCKDOWN, "knock-down", 4, "fly", 10, 58, C_BUSY));
   out.push_back(knockdown(SCR_TRIP, "trip", 14, "fall", 2, 58, C_BUSY));
   out.push_back(knockdown(SCR_AIRHIT, "air hit", 5, "fly", 6, 52, C_RECOVER));
-  {  // 70 hit while lying: a bounce
-    Script s;
-    s.number = SCR_DOWNHIT;
-    s.what = "hit while lying";
-    Line b = pose("lying", C_BUSY, "DWDM");
-    b.path = 15;
-    b.land_label = "land";
-    s.add(b, 2);
-    Line h = pose("lying", C_BUSY, "DWDM");
-    h.land_label = "land";
-    h.next = 0;
-    s.add(h);
-    s.label("land");
-    Line l = pose("lying", C_BUSY, "DW");
-    l.apath = 0;
-    s.add(l, 56);
-    s.cs(SCR_GETUP, sp("lying"), "DW");
-    out.push_back(s);
-  }
+  out.push_back(down_hit(SCR_DOWNHIT, "hit while lying", 56, true));
   {  // 71 throw break: both hop apart
     Script s;
     s.number = SCR_THROWBREAK;
@@ -838,27 +846,7 @@ std::vector<Script> build_scripts(const CharDesc& d) {
   out.push_back(knockdown(SCR_THROWN, "thrown", 7, "thrown_spun", 6, 56, C_BUSY));
   out.push_back(knockdown(SCR_LAUNCH, "super-art launch", 10, "fly", 14, 64, C_BUSY));
   out.push_back(knockdown(SCR_KO, "knocked out", 4, "fly", 10, 20, C_BUSY, false));
-  {  // 75 knocked out while lying: the bounce, and it stays down
-    Script s;
-    s.number = SCR_KO_DOWN;
-    s.what = "knocked out while lying";
-    Line b = pose("lying", C_BUSY, "DWDM");
-    b.path = 15;
-    b.land_label = "land";
-    s.add(b, 2);
-    Line h = pose("lying", C_BUSY, "DWDM");
-    h.land_label = "land";
-    h.next = 0;
-    s.add(h);
-    s.label("land");
-    Line l = pose("lying", C_BUSY, "DW");
-    l.apath = 0;
-    s.add(l, 1);
-    Line still = pose("lying", C_BUSY, "DW");
-    still.next = 0;
-    s.add(still);
-    out.push_back(s);
-  }
+  out.push_back(down_hit(SCR_KO_DOWN, "knocked out while lying", 1, false));
   {  // 80 win pose, 81 win pose from lying
     Script s;
     s.number = SCR_WIN;
